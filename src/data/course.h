@@ -60,3 +60,11 @@ int FindStationInCourse(QStringView course, QStringView name, bool &bFoundBefore
 // again on the far side, so that the stretch lies on one chain. Nothing when the route does not
 // hold both.
 std::optional<QStringView> FindTrainStretch(QStringView routeCourse, QStringView a, QStringView b);
+
+// The section a list shows for a course: its first station, "～" and its last station, stop marks
+// removed. A course of one item shows that item at both ends; an empty course shows "～".
+QString CourseSectionText(QStringView course);
+
+// The section text of a route: a fixed text for the eight lines whose course does not read well
+// from end to end (names compared exactly), the course's section text for every other route.
+QString RouteSectionText(QStringView routeName, QStringView routeCourse);

@@ -45,8 +45,7 @@ void SaveFormSettings(const PublicModule &state, const FormSettingsWindow &windo
 
     if (isListWindow(section)) {
         for (int column = 0; column < window.gridColumnCount(); ++column)
-            add(columnKey(column),
-                PixelsToTwips(window.gridColumnWidth(column), window.formLogicalDpiX()));
+            add(columnKey(column), window.gridColumnWidth(column));
     }
     const FormWindowState windowState = window.formWindowState();
     if (section == u"frmMainMDI" && windowState != FormWindowState::Minimized)
@@ -96,13 +95,9 @@ void LoadFormSettings(PublicModule &state, FormSettingsWindow &window)
     window.setFormGeometry(geometry);
 
     if (isListWindow(section)) {
-        for (int column = 0; column < window.gridColumnCount(); ++column) {
-            const int width =
-                TwipsToPixels(profile.readInt(section, columnKey(column),
-                                              PixelsToTwips(window.gridColumnWidth(column), dpiX)),
-                              dpiX);
-            window.setGridColumnWidth(column, std::max(0, width));
-        }
+        for (int column = 0; column < window.gridColumnCount(); ++column)
+            window.setGridColumnWidth(
+                column, profile.readInt(section, columnKey(column), window.gridColumnWidth(column)));
     }
 
     const QString visible =

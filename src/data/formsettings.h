@@ -8,9 +8,9 @@ struct PublicModule;
 enum class FormWindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 // What the settings file needs of a window. The frame, the map window and the three lists
-// implement it; tests implement it without any widget. Geometry and column widths are in device
-// independent pixels; the settings file holds them in twips (1/1440 inch), converted with the
-// window's logical DPI.
+// implement it; tests implement it without any widget. Geometry is in device independent pixels,
+// which the settings file holds in twips (1/1440 inch), converted with the window's logical DPI;
+// grid column widths are twips on both sides.
 class FormSettingsWindow
 {
 public:
@@ -32,10 +32,11 @@ public:
     virtual bool isFormVisible() const = 0;
     virtual void setFormVisible(bool visible) = 0;
 
-    // The list grid's columns; windows without a grid have none.
+    // The list grid's columns, widths in twips; windows without a grid have none. A width read
+    // from the file is handed over as it stands: the window decides what it can use.
     virtual int gridColumnCount() const { return 0; }
-    virtual int gridColumnWidth(int /*column*/) const { return 0; }
-    virtual void setGridColumnWidth(int /*column*/, int /*width*/) {}
+    virtual qint64 gridColumnWidth(int /*column*/) const { return 0; }
+    virtual void setGridColumnWidth(int /*column*/, qint64 /*twips*/) {}
 };
 
 // Writes the window's keys to its section of state.strIniFile: column widths of a list, the

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -116,6 +117,18 @@ void frmMap::DrawMapCourse(QStringView strName, QStringView strcourse, ColorValu
     update();
 }
 
+void frmMap::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lColor)
+{
+    m_canvas.DrawMapSelectTrain(strDrawTrainCourse, lColor);
+    update();
+}
+
+void frmMap::DrawCourseStations(QStringView strCourse)
+{
+    m_canvas.DrawCourseStations(strCourse);
+    update();
+}
+
 void frmMap::paintEvent(QPaintEvent *)
 {
     // The window's own repaint (first showing, a new size) composes the map; any other paint
@@ -187,7 +200,14 @@ void frmMap::picMap_MouseDown(Qt::MouseButton button, float X, float Y, QPoint g
 void frmMap::picMap_MouseMove(float X, float Y)
 {
     const qint16 station = HitTestStation(m_state, m_view, X, Y);
-    setToolTip(station != 0 ? m_state.StationTable[station].strStationName : QString());
+    if (station != m_toolTipStation) {
+        // A tip already on screen stays until it is hidden: leaving a station for empty map in
+        // one move must not leave its name behind.
+        if (station == 0)
+            QToolTip::hideText();
+        m_toolTipStation = station;
+        setToolTip(station != 0 ? m_state.StationTable[station].strStationName : QString());
+    }
     if (bDragging) {
         m_view.nDragOffsetX = X - nDragX;
         m_view.nDragOffsetY = Y - nDragY;

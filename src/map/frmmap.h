@@ -27,6 +27,8 @@ public:
     void DrawMapPoint(qint16 nPoint, ColorValue lFillColor);
     void DrawMapCourse(QStringView strName, QStringView strcourse, ColorValue lColor,
                        bool bOnTheCourse);
+    void DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lColor);
+    void DrawCourseStations(QStringView strCourse);
 
     MapCanvas &canvas() { return m_canvas; }
     MapView &view() { return m_view; }
@@ -73,4 +75,5 @@ private:
     bool bDragging = false;
     bool m_closingForExit = false;
     bool m_drawn = false;
+    qint16 m_toolTipStation = 0; // the station whose name the tool tip shows
 };

@@ -23,7 +23,7 @@ struct FakeWindow : FormSettingsWindow
     QRect geometry{10, 20, 300, 200};
     FormWindowState state = FormWindowState::Normal;
     bool visible = true;
-    std::vector<int> columns;
+    std::vector<qint64> columns; // twips
 
     explicit FakeWindow(const char *windowName) : name(u8(windowName)) {}
     QString formName() const override { return name; }
@@ -36,8 +36,8 @@ struct FakeWindow : FormSettingsWindow
     bool isFormVisible() const override { return visible; }
     void setFormVisible(bool v) override { visible = v; }
     int gridColumnCount() const override { return int(columns.size()); }
-    int gridColumnWidth(int c) const override { return columns[c]; }
-    void setGridColumnWidth(int c, int w) override { columns[c] = w; }
+    qint64 gridColumnWidth(int c) const override { return columns[c]; }
+    void setGridColumnWidth(int c, qint64 w) override { columns[c] = w; }
 };
 
 class SettingsTest : public ::testing::Test
@@ -177,12 +177,12 @@ TEST_F(SettingsTest, VisibleTextDecidesAndListColumnsRoundTrip)
     }
 
     FakeWindow list("frmInfoTrain");
-    list.columns = {40, 100, 60, 60, 80};
+    list.columns = {500, 1000, 1600, 2000, 0};
     SaveFormSettings(state, list);
-    EXPECT_EQ(profile.readInt(u8("frmInfoTrain"), u8("grdInfo.ColWidth(4)"), -1), 1200);
+    EXPECT_EQ(profile.readInt(u8("frmInfoTrain"), u8("grdInfo.ColWidth(2)"), -1), 1600);
     list.columns = {1, 1, 1, 1, 1};
     LoadFormSettings(state, list);
-    EXPECT_EQ(list.columns, (std::vector<int>{40, 100, 60, 60, 80}));
+    EXPECT_EQ(list.columns, (std::vector<qint64>{500, 1000, 1600, 2000, 0}));
 }
 
 TEST_F(SettingsTest, HandEditedValuesLoadSafely)

@@ -1,0 +1,76 @@
+#include "programwindows.h"
+
+#include "frminfolist.h"
+#include "frminforoute.h"
+#include "frminfostation.h"
+#include "frminfotrain.h"
+#include "frmmap.h"
+#include "listgrid.h"
+#include "publicmodule.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+frmInfoList *ProgramWindows::list(ListWindow kind) const
+{
+    switch (kind) {
+    case ListWindow::Station:
+        return station;
+    case ListWindow::Route:
+        return route;
+    case ListWindow::Train:
+        return train;
+    }
+    return nullptr;
+}
+
+void ProgramWindows::HighlightOnly(ListWindow kind)
+{
+    for (ListWindow other : {ListWindow::Station, ListWindow::Route, ListWindow::Train})
+        SetListHighlightMode(other, other == kind ? HighlightMode::Always : HighlightMode::Never);
+}
+
+void ProgramWindows::SetListHighlightMode(ListWindow kind, HighlightMode mode)
+{
+    if (frmInfoList *window = list(kind))
+        window->grdInfo->setHighlightMode(mode);
+}
+
+void ProgramWindows::ClearSelectHighlight()
+{
+    if (m_state.nSelectStation != 0 && station)
+        station->HighlightSelectStation(m_state.nSelectStation, u"Clear");
+    if (m_state.nSelectRoute != 0 && route)
+        route->HighlightSelectRoute(m_state.nSelectRoute, u"Clear");
+    if (m_state.nSelectTrain != 0 && train)
+        train->HighlightSelectTrain(m_state.nSelectTrain, u"Clear");
+    ResetStationPoints();
+}
+
+void ProgramWindows::ResetStationPoints()
+{
+    if (!map)
+        return;
+    const ColorValue color = m_state.lColor[lColorNoSelectStation];
+    for (qint16 i = 1; i <= m_state.nStationCount; ++i)
+        map->DrawMapPoint(i, color);
+}
+
+void ProgramWindows::showMapInFront()
+{
+    if (!map)
+        return;
+    QMdiSubWindow *sub = map->subWindow();
+    if (sub) {
+        sub->show();
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    map->setFocus();
+}
+
+void ProgramWindows::setMapCaption(QStringView text)
+{
+    if (map)
+        map->setWindowTitle(QStringLiteral("路線地図 - ").append(text));
+}
