@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+#include <functional>
+
 struct PublicModule;
 class frmMap;
 class frmInfoList;
@@ -46,6 +48,9 @@ public:
 
     // Sets the map window's caption after "路線地図 - ".
     void setMapCaption(QStringView text);
+
+    // Opens the help topic of a context number; set by the frame, may be empty in tests.
+    std::function<void(int contextId)> showHelpTopic;
 
 private:
     PublicModule &m_state;
