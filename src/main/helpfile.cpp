@@ -32,6 +32,40 @@ QString searchKey(const QString &text)
     return text.normalized(QString::NormalizationForm_KC).toCaseFolded();
 }
 
+bool isJapanese(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+           (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
+           (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+// Markdown shows a line break inside a paragraph as a blank, which Japanese text does not have:
+// a break between two Japanese characters is removed. A line that starts with a Japanese
+// character cannot start a list item, a table row or a heading, so only continuation lines join.
+QStringList joinJapaneseLineBreaks(const QStringList &lines)
+{
+    static const QRegularExpression fence(QStringLiteral("^ {0,3}(```|~~~)"));
+    QStringList joined;
+    bool inCode = false;
+    bool previousIsCode = false;
+    for (const QString &line : lines) {
+        const bool isFence = fence.match(line).hasMatch();
+        const bool isCode = inCode || isFence;
+        if (isFence)
+            inCode = !inCode;
+        const QString continuation = line.trimmed();
+        if (!isCode && !previousIsCode && !joined.isEmpty() && !joined.back().isEmpty() &&
+            !continuation.isEmpty() &&
+            isJapanese(joined.back().back()) && isJapanese(continuation.front()))
+            joined.back() += continuation;
+        else
+            joined.append(line);
+        previousIsCode = isCode;
+    }
+    return joined;
+}
+
 QString trimmedLines(const QStringList &lines)
 {
     qsizetype first = 0;
@@ -64,7 +98,7 @@ std::vector<HelpTopic> HelpFile::parse(const QString &text)
     QString openFence;
     auto finish = [&] {
         if (inTopic) {
-            topics.back().body = trimmedLines(body);
+            topics.back().body = trimmedLines(joinJapaneseLineBreaks(body));
             topics.back().plainText = displayedText(topics.back().title, topics.back().body);
         }
         body.clear();

@@ -8,7 +8,9 @@
 //   positive decimal number), then optionally one or more blanks and the title, e.g.
 //   "# 16 路線地図ウィンドウ". A marker without a title gets the title "トピック <number>".
 // - The topic's body is every line after its marker up to the next marker or the end of the file,
-//   kept as Markdown (trimmed of blank lines at both ends). Use "##" and deeper headings inside a
+//   kept as Markdown (trimmed of blank lines at both ends). A line break between two Japanese
+//   characters is removed, so that a sentence can be wrapped in the file without a blank
+//   appearing in it on screen. Use "##" and deeper headings inside a
 //   body; a level-1 heading whose text does not start with a number and a blank ("# 2024年")
 //   is body text too.
 // - Lines inside fenced code blocks (``` or ~~~) are never markers.

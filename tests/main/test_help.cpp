@@ -88,6 +88,16 @@ TEST(HelpFileParse, BodyIsTheMarkdownUpToTheNextMarkerWithoutOuterBlankLines)
     EXPECT_TRUE(topics[0].plainText.contains(u8("first bold")));
 }
 
+TEST(HelpFileParse, ALineBreakBetweenJapaneseCharactersIsRemovedOutsideCode)
+{
+    const auto topics = HelpFile::parse(
+        u8("# 1 A\n日本語の\n文章です。\n- 項目\n  続き\n| 表 |\nEnglish\nwords\n"
+           "```\nコードの\n行\n```\n"));
+    ASSERT_EQ(topics.size(), 1u);
+    EXPECT_EQ(topics[0].body, u8("日本語の文章です。\n- 項目続き\n| 表 |\nEnglish\nwords\n"
+                                 "```\nコードの\n行\n```"));
+}
+
 TEST(HelpFileLoad, BundledFileHoldsEveryTopicTheProgramAsksForAndItsLinksResolve)
 {
     HelpFile file;
