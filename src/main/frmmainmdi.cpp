@@ -1,27 +1,118 @@
 #include "frmmainmdi.h"
 
 #include "formsettings.h"
+#include "framegeometry.h"
+#include "frminforoute.h"
+#include "frminfostation.h"
+#include "frminfotrain.h"
 #include "frmmap.h"
+#include "helpviewer.h"
+#include "listgrid.h"
 #include "numbers.h"
 #include "profilefile.h"
 #include "publicmodule.h"
 #include "windowsettingsadapter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// The help context numbers of the windows and menus.
+constexpr int kHelpIntroduction = 1;
+constexpr int kHelpFileMenu = 12;
+constexpr int kHelpInfoMenu = 13;
+constexpr int kHelpWindowMenu = 14;
+constexpr int kHelpHelpMenu = 15;
+constexpr int kHelpMap = 16;
+
+const char *const kHelpProperty = "helpContextId";
+
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        areas.append(primary->availableGeometry());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append(screen->availableGeometry());
+    }
+    return areas;
+}
+
+// Places a top-level window by its outer rectangle, window-system frame included: move() takes
+// the frame's position, resize() the size inside it.
+void setOuterGeometry(QWidget &window, const QRect &outer)
+{
+    const QSize frameExtra = window.frameGeometry().size() - window.geometry().size();
+    window.resize(outer.size() - frameExtra);
+    window.move(outer.topLeft());
+}
+
+// The settings file's view of the frame: its placement is the outer rectangle the user sees,
+// and in the maximised state the normal placement the frame keeps to return to.
+class FrameSettingsAdapter : public WindowSettingsAdapter
+{
+public:
+    // fillsScreen: the frame covers the available area, which counts as maximised even where
+    // no window manager maximised it.
+    FrameSettingsAdapter(QMainWindow *frame, QRect &normalGeometry, bool fillsScreen)
+        : WindowSettingsAdapter(frame, frame->objectName()), m_frame(frame),
+          m_normal(normalGeometry), m_fillsScreen(fillsScreen)
+    {
+    }
+
+    FormWindowState formWindowState() const override
+    {
+        const FormWindowState state = WindowSettingsAdapter::formWindowState();
+        return state == FormWindowState::Normal && m_fillsScreen && m_frame->isVisible()
+                   ? FormWindowState::Maximized
+                   : state;
+    }
+
+    QRect formGeometry() const override { return m_normal; }
+    void setFormGeometry(const QRect &geometry) override
+    {
+        m_normal = QRect(geometry.topLeft(), geometry.size().expandedTo(QSize(160, 120)));
+        if (!m_frame->isMaximized() && !m_frame->isMinimized())
+            setOuterGeometry(*m_frame, m_normal);
+    }
+
+private:
+    QMainWindow *m_frame;
+    QRect &m_normal;
+    bool m_fillsScreen;
+};
+
+} // namespace
 
 frmMainMDI::frmMainMDI(PublicModule &state, const QString &appPath, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_appPath(appPath), m_mdiArea(new QMdiArea(this))
+    : QMainWindow(parent), m_state(state), m_appPath(appPath), m_mdiArea(new QMdiArea(this)),
+      m_windows(state)
 {
     setObjectName(QStringLiteral("frmMainMDI"));
     setCentralWidget(m_mdiArea);
+    m_windows.showHelpTopic = [this](int contextId) { showHelpTopic(contextId); };
     createActions();
     createMenus();
     Form_Load();
+}
+
+frmMainMDI::~frmMainMDI()
+{
+    // The children go with the area; nothing may reach them through the registry after that.
+    m_windows.map = nullptr;
+    m_windows.station = nullptr;
+    m_windows.route = nullptr;
+    m_windows.train = nullptr;
 }
 
 QAction *frmMainMDI::action(const QString &name) const
@@ -30,24 +121,64 @@ QAction *frmMainMDI::action(const QString &name) const
     return it == m_actions.end() ? nullptr : it->second;
 }
 
+QMdiSubWindow *frmMainMDI::mapSubWindow() const
+{
+    return m_windows.map ? m_windows.map->subWindow() : nullptr;
+}
+
 void frmMainMDI::createActions()
 {
     auto add = [this](const char *name, const QString &caption, const QKeySequence &shortcut,
-                      auto slot) {
+                      int helpId, auto slot) {
         auto *action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(shortcut);
         // The frame's shortcuts work whichever child window has the focus.
         action->setShortcutContext(Qt::ApplicationShortcut);
+        action->setProperty(kHelpProperty, helpId);
         connect(action, &QAction::triggered, this, slot);
         m_actions[action->objectName()] = action;
+        return action;
     };
+    const QKeySequence none;
+    add("mnuFileReadCSVFile", QStringLiteral("データファイルの再読込（CSV形式）(&O)..."), none,
+        kHelpFileMenu, &frmMainMDI::mnuFileReadCSVFile_Click);
+    add("mnuConfig", QStringLiteral("設定(&C)..."), QKeySequence(Qt::CTRL | Qt::Key_S), 0,
+        &frmMainMDI::mnuConfig_Click);
+    add("mnuFileExit", QStringLiteral("終了(&X)"), none, kHelpFileMenu,
+        &frmMainMDI::mnuFileExit_Click);
     add("mnuInfoMap", QStringLiteral("路線地図(&M)"), QKeySequence(Qt::CTRL | Qt::Key_V),
-        &frmMainMDI::mnuInfoMap_Click);
+        kHelpInfoMenu, &frmMainMDI::mnuInfoMap_Click);
+    add("mnuInfoStation", QStringLiteral("駅一覧(&S)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+        kHelpInfoMenu, &frmMainMDI::mnuInfoStation_Click);
+    add("mnuInfoRoute", QStringLiteral("路線一覧(&R)"), QKeySequence(Qt::CTRL | Qt::Key_X),
+        kHelpInfoMenu, &frmMainMDI::mnuInfoRoute_Click);
+    add("mnuInfoTrain", QStringLiteral("列車一覧(&T)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+        kHelpInfoMenu, &frmMainMDI::mnuInfoTrain_Click);
+    add("mnuSearch", QStringLiteral("検索(&S)..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+        kHelpInfoMenu, &frmMainMDI::mnuSearch_Click);
+    add("mnuWindowStandard", QStringLiteral("標準配置(&S)"), none, kHelpWindowMenu,
+        &frmMainMDI::mnuWindowStandard_Click);
+    add("mnuWindowCascade", QStringLiteral("重ねて表示(&C)"), none, kHelpWindowMenu,
+        &frmMainMDI::mnuWindowCascade_Click);
+    add("mnuWindowFour", QStringLiteral("４分割表示(&F)"), none, kHelpWindowMenu,
+        &frmMainMDI::mnuWindowFour_Click);
     add("mnuMapExpand", QStringLiteral("地図拡大(&E)"), QKeySequence(Qt::CTRL | Qt::Key_E),
-        &frmMainMDI::mnuMapExpand_Click);
+        kHelpWindowMenu, &frmMainMDI::mnuMapExpand_Click);
     add("mnuMapReduce", QStringLiteral("地図縮小(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R),
-        &frmMainMDI::mnuMapReduce_Click);
+        kHelpWindowMenu, &frmMainMDI::mnuMapReduce_Click);
+    add("mnuHelpFirst", QStringLiteral("はじめに(&F)"), none, kHelpHelpMenu,
+        &frmMainMDI::mnuHelpFirst_Click);
+    // The full-width opening parenthesis is part of the caption.
+    add("mnuHelpTopic", QStringLiteral("トピックの検索（&H)"), none, kHelpHelpMenu,
+        &frmMainMDI::mnuHelpTopic_Click);
+    add("mnuHelpVersion", QStringLiteral("バージョン情報(&A)..."), none, kHelpHelpMenu,
+        &frmMainMDI::mnuHelpVersion_Click);
+
+    // F1: the topic of the active window. Inside an open menu the menu answers it instead.
+    add("helpContext", QStringLiteral("ヘルプ"), QKeySequence(Qt::Key_F1), 0,
+        [this] { showHelpTopic(activeHelpContext()); });
+    addAction(action(QStringLiteral("helpContext")));
 
     const std::pair<int, QString> scales[] = {{1, QStringLiteral("等倍表示")},
                                               {2, QStringLiteral("２倍表示")},
@@ -60,18 +191,55 @@ void frmMainMDI::createActions()
                 [this, index = index] { mnuPopupScale_Click(index); });
         m_actions[action->objectName()] = action;
     }
+
+    // The dialogs' commands wait for their dialogs.
+    for (const char *name : {"mnuFileReadCSVFile", "mnuConfig", "mnuSearch", "mnuHelpVersion"})
+        action(QString::fromLatin1(name))->setEnabled(false);
 }
 
 void frmMainMDI::createMenus()
 {
-    QMenu *info = menuBar()->addMenu(QStringLiteral("情報(&I)"));
-    info->setObjectName(QStringLiteral("mnuInfo"));
-    info->addAction(action(QStringLiteral("mnuInfoMap")));
+    auto addMenu = [this](const char *name, const QString &caption, int helpId) {
+        QMenu *menu = menuBar()->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->setProperty(kHelpProperty, helpId);
+        menu->installEventFilter(this);
+        return menu;
+    };
+    auto item = [this](const char *name) { return action(QString::fromLatin1(name)); };
+    auto separator = [](QMenu *menu, const char *name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
 
-    QMenu *window = menuBar()->addMenu(QStringLiteral("ウィンドウ(&W)"));
-    window->setObjectName(QStringLiteral("mnuWindow"));
-    window->addAction(action(QStringLiteral("mnuMapExpand")));
-    window->addAction(action(QStringLiteral("mnuMapReduce")));
+    QMenu *file = addMenu("mnuFile", QStringLiteral("ファイル(&F)"), kHelpFileMenu);
+    file->addAction(item("mnuFileReadCSVFile"));
+    separator(file, "mnuFileSeparator1");
+    file->addAction(item("mnuConfig"));
+    separator(file, "mnuFileSeparator2");
+    file->addAction(item("mnuFileExit"));
+
+    QMenu *info = addMenu("mnuInfo", QStringLiteral("情報(&I)"), kHelpInfoMenu);
+    info->addAction(item("mnuInfoMap"));
+    separator(info, "mnuInfoSeparator1");
+    info->addAction(item("mnuInfoStation"));
+    info->addAction(item("mnuInfoRoute"));
+    info->addAction(item("mnuInfoTrain"));
+    separator(info, "mnuInfoSeparator2");
+    info->addAction(item("mnuSearch"));
+
+    QMenu *window = addMenu("mnuWindow", QStringLiteral("ウィンドウ(&W)"), kHelpWindowMenu);
+    window->addAction(item("mnuWindowStandard"));
+    window->addAction(item("mnuWindowCascade"));
+    window->addAction(item("mnuWindowFour"));
+    separator(window, "mnuWindowSeparator1");
+    window->addAction(item("mnuMapExpand"));
+    window->addAction(item("mnuMapReduce"));
+
+    QMenu *help = addMenu("mnuHelp", QStringLiteral("ヘルプ(&H)"), kHelpHelpMenu);
+    help->addAction(item("mnuHelpFirst"));
+    help->addAction(item("mnuHelpTopic"));
+    separator(help, "mnuHelpSeparator1");
+    help->addAction(item("mnuHelpVersion"));
 
     // Never in the menu bar: the map window opens it at the cursor.
     m_mnuPopup = new QMenu(QStringLiteral("ポップアップメニュー（非表示）"), this);
@@ -80,90 +248,175 @@ void frmMainMDI::createMenus()
         m_mnuPopup->addAction(action(QStringLiteral("mnuPopupScale(%1)").arg(index)));
 }
 
+void frmMainMDI::createChildren()
+{
+    auto addChild = [this](QWidget *child) {
+        QMdiSubWindow *sub = m_mdiArea->addSubWindow(child);
+        sub->setWindowTitle(child->windowTitle());
+        connect(child, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+        // Hidden until the settings file or the first layout says otherwise.
+        sub->hide();
+        return sub;
+    };
+
+    auto *map = new frmMap(m_state);
+    m_windows.map = map;
+    addChild(map);
+    map->setPopupMenu(m_mnuPopup);
+    map->canvas().setListHighlight(&m_windows);
+    connect(map, &frmMap::frameCaptionChanged, this, &QWidget::setWindowTitle);
+
+    m_windows.station = new frmInfoStation(m_state, m_windows);
+    m_windows.route = new frmInfoRoute(m_state, m_windows);
+    m_windows.train = new frmInfoTrain(m_state, m_windows);
+    for (frmInfoList *list : {static_cast<frmInfoList *>(m_windows.station),
+                              static_cast<frmInfoList *>(m_windows.route),
+                              static_cast<frmInfoList *>(m_windows.train)})
+        addChild(list);
+}
+
 void frmMainMDI::Form_Load()
 {
     setWindowTitle(m_state.strAppTitle);
     m_state.strIniFile = m_appPath + QStringLiteral("Quelbrin.ini");
+    createChildren();
 
-    m_map = new frmMap(m_state);
-    m_mapSubWindow = m_mdiArea->addSubWindow(m_map);
-    m_mapSubWindow->setWindowTitle(m_map->windowTitle());
-    m_map->setPopupMenu(m_mnuPopup);
-    connect(m_map, &frmMap::frameCaptionChanged, this, &QWidget::setWindowTitle);
-    connect(m_map, &QWidget::windowTitleChanged, m_mapSubWindow, &QWidget::setWindowTitle);
-    m_map->Form_Load();
+    const QList<QRect> areas = availableAreas();
+    const QRect primary = areas.isEmpty() ? QRect(0, 0, 1024, 768) : areas.first();
+    m_normalGeometry = DefaultNormalGeometry(primary);
+    setGeometry(m_normalGeometry);
 
-    WindowSettingsAdapter frameSettings(this, objectName());
-    WindowSettingsAdapter mapSettings(m_mapSubWindow, m_map->objectName());
+    FrameSettingsAdapter frameSettings(this, m_normalGeometry, fillsAvailableArea());
     if (ProfileFile(m_state.strIniFile).exists()) {
         LoadFormSettings(m_state, frameSettings);
-        LoadFormSettings(m_state, mapSettings);
+        keepFrameReachable();
+        // Each child's own load runs before its settings are applied.
+        m_windows.map->Form_Load();
+        m_windows.station->Form_Load();
+        m_windows.station->LoadSettings();
+        m_windows.route->Form_Load();
+        m_windows.route->LoadSettings();
+        m_windows.train->Form_Load();
+        m_windows.train->LoadSettings();
     } else {
+        m_windows.map->Form_Load();
+        m_windows.station->Form_Load();
+        m_windows.route->Form_Load();
+        m_windows.train->Form_Load();
         // First run: a maximised frame with its children cascaded, saved at once so that the
-        // settings file exists from now on.
-        // Without a window manager nothing maximises, so the frame also takes the whole screen.
-        if (const QScreen *screen = this->screen())
-            setGeometry(screen->availableGeometry());
-        setWindowState(Qt::WindowMaximized);
-        show();
+        // settings file exists from now on. The cascade is laid out again when the window
+        // system has given the frame its maximised size.
+        showFrameMaximized();
         mnuWindowCascade_Click();
-        SaveFormSettings(m_state, frameSettings);
-        SaveFormSettings(m_state, mapSettings);
+        saveAllSections();
+        m_firstRunLayoutPending = true;
     }
-    if (!m_mapSubWindow->isHidden())
-        m_mdiArea->setActiveSubWindow(m_mapSubWindow);
+    if (QMdiSubWindow *sub = mapSubWindow(); sub && !sub->isHidden()) {
+        m_mdiArea->setActiveSubWindow(sub);
+        m_windows.map->setFocus();
+    }
 
     m_state.nSelectStation = 0;
     m_state.nSelectRoute = 0;
     m_state.nSelectTrain = 0;
 }
 
-void frmMainMDI::mnuWindowCascade_Click()
+void frmMainMDI::saveAllSections()
 {
-    arrangeWindows(WindowArrangement::Cascade);
+    FrameSettingsAdapter frameSettings(this, m_normalGeometry, fillsAvailableArea());
+    SaveFormSettings(m_state, frameSettings);
+    m_windows.map->SaveSettingsOnClose();
+    m_windows.station->SaveSettings();
+    m_windows.route->SaveSettings();
+    m_windows.train->SaveSettings();
 }
 
-void frmMainMDI::arrangeWindows(WindowArrangement arrangement)
+void frmMainMDI::showFrameMaximized()
 {
-    // The children in their fixed order; the lists join them in a later step of the program.
-    const std::array<QMdiSubWindow *, 4> children = {nullptr, nullptr, nullptr, m_mapSubWindow};
-    for (QMdiSubWindow *child : children) {
-        if (child)
-            child->hide();
-    }
-    const QSize client = m_mdiArea->viewport()->size();
-    const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    const auto rects = ArrangementRects(arrangement, float(PixelsToTwips(client.width(), dpiX)),
-                                        float(PixelsToTwips(client.height(), dpiY)));
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (!children[i])
-            continue;
-        children[i]->setWindowState(Qt::WindowNoState);
-        const QRectF &r = rects[i];
-        children[i]->setGeometry(TwipsToPixels(qint64(roundHalfEven(r.x())), dpiX),
-                                 TwipsToPixels(qint64(roundHalfEven(r.y())), dpiY),
-                                 TwipsToPixels(qint64(roundHalfEven(r.width())), dpiX),
-                                 TwipsToPixels(qint64(roundHalfEven(r.height())), dpiY));
-    }
-    for (QMdiSubWindow *child : children) {
-        if (child) {
-            child->show();
-            m_mdiArea->setActiveSubWindow(child);
+    setWindowState(Qt::WindowMaximized);
+    show();
+}
+
+void frmMainMDI::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    // Without a window manager nothing maximises the frame: it then takes the available area
+    // itself, and keeps its normal placement to return to. A window manager has framed the
+    // window by the time this runs; one that has not is taken to be absent.
+    // Placements applied before the window manager framed the window could not allow for the
+    // frame; the outer rectangle the file holds is applied again once the frame is known.
+    QTimer::singleShot(300, this, [this] {
+        const bool framed = frameGeometry() != geometry();
+        if (isMaximized() && !fillsAvailableArea() && !framed) {
+            if (const QScreen *screen = this->screen())
+                setGeometry(screen->availableGeometry());
+        } else if (framed && windowState() == Qt::WindowNoState) {
+            setOuterGeometry(*this, m_normalGeometry);
+        }
+        m_placementSettled = true;
+    });
+}
+
+bool frmMainMDI::fillsAvailableArea() const
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return true;
+    // A window manager may keep a few pixels of its own at the edges.
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    return frame.width() >= available.width() - 16 && frame.height() >= available.height() - 16;
+}
+
+void frmMainMDI::keepFrameReachable()
+{
+    m_normalGeometry = KeepReachable(m_normalGeometry, availableAreas());
+    if (!isMaximized() && !isMinimized())
+        setOuterGeometry(*this, m_normalGeometry);
+}
+
+void frmMainMDI::rememberNormalGeometry()
+{
+    // A frame filling the screen is a maximised one, even where no window manager says so.
+    if (m_placementSettled && isVisible() && !m_closing && windowState() == Qt::WindowNoState &&
+        !fillsAvailableArea())
+        m_normalGeometry = frameGeometry();
+}
+
+void frmMainMDI::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    rememberNormalGeometry();
+    if (m_firstRunLayoutPending && (isMaximized() || fillsAvailableArea())) {
+        mnuWindowCascade_Click();
+        if (fillsAvailableArea()) {
+            m_firstRunLayoutPending = false;
+            saveAllSections();
         }
     }
 }
 
-void frmMainMDI::closeEvent(QCloseEvent *event)
+void frmMainMDI::moveEvent(QMoveEvent *event)
 {
-    // Each child saves its own section as it closes, then the frame saves its own.
-    if (m_map && m_mapSubWindow) {
-        m_map->setClosingForExit(true);
-        m_mapSubWindow->close();
+    QMainWindow::moveEvent(event);
+    rememberNormalGeometry();
+}
+
+void frmMainMDI::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        // Back from maximised: the frame returns to its own normal placement, not to whatever
+        // the window system kept (the whole screen, when nothing maximised the frame).
+        if ((change->oldState() & Qt::WindowMaximized) && windowState() == Qt::WindowNoState) {
+            m_firstRunLayoutPending = false;
+            setOuterGeometry(*this, m_normalGeometry);
+        }
     }
-    WindowSettingsAdapter frameSettings(this, objectName());
-    SaveFormSettings(m_state, frameSettings);
-    event->accept();
 }
 
 void frmMainMDI::showScaleCaption()
@@ -173,20 +426,76 @@ void frmMainMDI::showScaleCaption()
 
 void frmMainMDI::showAndDrawMap()
 {
-    m_mapSubWindow->show();
-    m_mdiArea->setActiveSubWindow(m_mapSubWindow);
-    m_map->setFocus();
-    m_map->DrawMap();
+    m_windows.showMapInFront();
+    m_windows.map->DrawMap();
+}
+
+// Menu commands -------------------------------------------------------------------------------
+
+void frmMainMDI::mnuFileReadCSVFile_Click()
+{
+}
+
+void frmMainMDI::mnuConfig_Click()
+{
+}
+
+void frmMainMDI::mnuSearch_Click()
+{
+}
+
+void frmMainMDI::mnuHelpVersion_Click()
+{
+}
+
+void frmMainMDI::mnuFileExit_Click()
+{
+    closeChildrenForExit();
+    close();
+}
+
+void frmMainMDI::closeChildrenForExit()
+{
+    // The lists, then the map; each saves its own section as it closes.
+    for (frmInfoList *list : {static_cast<frmInfoList *>(m_windows.station),
+                              static_cast<frmInfoList *>(m_windows.route),
+                              static_cast<frmInfoList *>(m_windows.train)}) {
+        if (list && list->subWindow()) {
+            list->setClosingForExit(true);
+            list->subWindow()->close();
+        }
+    }
+    if (m_windows.map && mapSubWindow()) {
+        m_windows.map->setClosingForExit(true);
+        mapSubWindow()->close();
+    }
+    if (m_helpViewer)
+        m_helpViewer->close();
+}
+
+void frmMainMDI::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    m_firstRunLayoutPending = false;
+    closeChildrenForExit();
+    FrameSettingsAdapter frameSettings(this, m_normalGeometry, fillsAvailableArea());
+    SaveFormSettings(m_state, frameSettings);
+    m_windows.map = nullptr;
+    m_windows.station = nullptr;
+    m_windows.route = nullptr;
+    m_windows.train = nullptr;
+    event->accept();
 }
 
 void frmMainMDI::mnuPopupScale_Click(int Index)
 {
     // The point that was right-clicked, clamped for the magnification before the change.
-    const MapPoint point = ScreenToMap(m_state, m_map->view(), m_map->nDragX, m_map->nDragY);
-    SetMapCenter(m_state, m_map->view(), point.x, point.y);
+    const MapPoint point =
+        ScreenToMap(m_state, m_windows.map->view(), m_windows.map->nDragX, m_windows.map->nDragY);
+    SetMapCenter(m_state, m_windows.map->view(), point.x, point.y);
     m_state.nMapScale = qint16(Index);
     showScaleCaption();
-    m_map->DrawMap();
+    m_windows.map->DrawMap();
 }
 
 void frmMainMDI::mnuMapExpand_Click()
@@ -215,15 +524,157 @@ void frmMainMDI::mnuMapReduce_Click()
 
 void frmMainMDI::mnuInfoMap_Click()
 {
-    if (!m_mapSubWindow->isHidden()) {
-        if (m_mdiArea->activeSubWindow() == m_mapSubWindow) {
-            m_mapSubWindow->hide();
+    QMdiSubWindow *sub = mapSubWindow();
+    if (!sub)
+        return;
+    if (!sub->isHidden()) {
+        if (m_mdiArea->activeSubWindow() == sub) {
+            sub->hide();
         } else {
-            m_mdiArea->setActiveSubWindow(m_mapSubWindow);
-            m_map->DrawMap();
+            m_mdiArea->setActiveSubWindow(sub);
+            m_windows.map->DrawMap();
         }
         return;
     }
-    m_mapSubWindow->show();
-    m_mdiArea->setActiveSubWindow(m_mapSubWindow);
+    sub->show();
+    m_mdiArea->setActiveSubWindow(sub);
+}
+
+void frmMainMDI::toggleList(frmInfoList *list)
+{
+    QMdiSubWindow *sub = list ? list->subWindow() : nullptr;
+    if (!sub)
+        return;
+    if (!sub->isHidden()) {
+        if (m_mdiArea->activeSubWindow() == sub) {
+            list->grdInfo->setHighlightMode(HighlightMode::Never);
+            sub->hide();
+        } else {
+            m_mdiArea->setActiveSubWindow(sub);
+            list->grdInfo->setFocus();
+        }
+        return;
+    }
+    sub->show();
+    m_mdiArea->setActiveSubWindow(sub);
+    list->grdInfo->setFocus();
+}
+
+void frmMainMDI::mnuInfoStation_Click()
+{
+    toggleList(m_windows.station);
+}
+
+void frmMainMDI::mnuInfoRoute_Click()
+{
+    toggleList(m_windows.route);
+}
+
+void frmMainMDI::mnuInfoTrain_Click()
+{
+    toggleList(m_windows.train);
+}
+
+void frmMainMDI::mnuWindowStandard_Click()
+{
+    arrangeWindows(WindowArrangement::Standard);
+}
+
+void frmMainMDI::mnuWindowCascade_Click()
+{
+    arrangeWindows(WindowArrangement::Cascade);
+}
+
+void frmMainMDI::mnuWindowFour_Click()
+{
+    arrangeWindows(WindowArrangement::Four);
+}
+
+void frmMainMDI::arrangeWindows(WindowArrangement arrangement)
+{
+    // The children in their fixed order: station list, route list, train list, map window.
+    const std::array<QMdiSubWindow *, 4> children = {
+        m_windows.station ? m_windows.station->subWindow() : nullptr,
+        m_windows.route ? m_windows.route->subWindow() : nullptr,
+        m_windows.train ? m_windows.train->subWindow() : nullptr, mapSubWindow()};
+    for (QMdiSubWindow *child : children) {
+        if (child)
+            child->hide();
+    }
+    const QSize client = m_mdiArea->viewport()->size();
+    const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    const auto rects = ArrangementRects(arrangement, float(PixelsToTwips(client.width(), dpiX)),
+                                        float(PixelsToTwips(client.height(), dpiY)));
+    // The window system takes whole pixels: the unrounded twips are rounded only here.
+    auto pixels = [](float twips, double dpi) { return int(roundHalfEven(twips * dpi / 1440.0)); };
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!children[i])
+            continue;
+        children[i]->setWindowState(Qt::WindowNoState);
+        const QRectF &r = rects[i];
+        children[i]->setGeometry(pixels(float(r.x()), dpiX), pixels(float(r.y()), dpiY),
+                                 std::max(pixels(float(r.width()), dpiX), 0),
+                                 std::max(pixels(float(r.height()), dpiY), 0));
+    }
+    for (QMdiSubWindow *child : children) {
+        if (child) {
+            child->show();
+            m_mdiArea->setActiveSubWindow(child);
+        }
+    }
+}
+
+// Help ----------------------------------------------------------------------------------------
+
+HelpViewer *frmMainMDI::helpViewer()
+{
+    if (!m_helpViewer)
+        m_helpViewer = new HelpViewer(m_state.strHelpFile, this);
+    return m_helpViewer;
+}
+
+void frmMainMDI::showHelpTopic(int contextId)
+{
+    helpViewer()->showTopic(contextId);
+}
+
+void frmMainMDI::mnuHelpFirst_Click()
+{
+    showHelpTopic(kHelpIntroduction);
+}
+
+void frmMainMDI::mnuHelpTopic_Click()
+{
+    helpViewer()->showFinder();
+}
+
+int frmMainMDI::activeHelpContext() const
+{
+    const QMdiSubWindow *active = m_mdiArea->activeSubWindow();
+    if (!active)
+        return kHelpIntroduction;
+    if (active->widget() == m_windows.map)
+        return kHelpMap;
+    if (const auto *list = qobject_cast<const frmInfoList *>(active->widget()))
+        return list->helpContextId();
+    return kHelpIntroduction;
+}
+
+bool frmMainMDI::eventFilter(QObject *watched, QEvent *event)
+{
+    // F1 in an open menu: the topic of the highlighted item, or of the menu itself.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            int contextId = menu->property(kHelpProperty).toInt();
+            if (const QAction *item = menu->activeAction()) {
+                if (const int itemId = item->property(kHelpProperty).toInt(); itemId != 0)
+                    contextId = itemId;
+            }
+            menu->close();
+            showHelpTopic(contextId != 0 ? contextId : kHelpIntroduction);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

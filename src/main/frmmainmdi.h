@@ -1,23 +1,25 @@
 #pragma once
 
+#include "programwindows.h"
 #include "windowarrangement.h"
 
 #include <QMainWindow>
 #include <QPointer>
-
-#include "frmmap.h"
-
-#include <QMdiSubWindow>
+#include <QRect>
 
 #include <map>
 
 struct PublicModule;
+class HelpViewer;
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
+class frmInfoList;
+class frmMap;
 
-// The frame window: a multiple-document area holding the map window, the menus and the hidden
-// pop-up menu the map opens. Its caption shows the map's magnification.
+// The frame window: a multiple-document area holding the map window and the three lists, the
+// menus, and the hidden pop-up menu the map opens. Its caption shows the map's magnification.
 class frmMainMDI : public QMainWindow
 {
     Q_OBJECT
@@ -25,37 +27,80 @@ class frmMainMDI : public QMainWindow
 public:
     // appPath: the program folder with "/" at its end; the settings file lives there.
     frmMainMDI(PublicModule &state, const QString &appPath, QWidget *parent = nullptr);
+    ~frmMainMDI() override;
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
-    frmMap *map() const { return m_map; }
-    QMdiSubWindow *mapSubWindow() const { return m_mapSubWindow; }
+    ProgramWindows &windows() { return m_windows; }
+    frmMap *map() const { return m_windows.map; }
+    QMdiSubWindow *mapSubWindow() const;
     QMenu *mnuPopup() const { return m_mnuPopup; }
+    // A menu item by its name ("mnuInfoStation", "mnuPopupScale(2)", …).
     QAction *action(const QString &name) const;
+    HelpViewer *helpViewer();
+
+    // Set by the data file reload when a file could not be read: the frame then ends the run.
+    bool bExitFlag = false;
 
     // Menu commands.
-    void mnuPopupScale_Click(int Index);
+    void mnuFileReadCSVFile_Click();
+    void mnuConfig_Click();
+    void mnuFileExit_Click();
+    void mnuInfoMap_Click();
+    void mnuInfoStation_Click();
+    void mnuInfoRoute_Click();
+    void mnuInfoTrain_Click();
+    void mnuSearch_Click();
+    void mnuWindowStandard_Click();
+    void mnuWindowCascade_Click();
+    void mnuWindowFour_Click();
     void mnuMapExpand_Click();
     void mnuMapReduce_Click();
-    void mnuInfoMap_Click();
-    void mnuWindowCascade_Click();
+    void mnuHelpFirst_Click();
+    void mnuHelpTopic_Click();
+    void mnuHelpVersion_Click();
+    void mnuPopupScale_Click(int Index);
+
+    // Opens the help topic of a context number.
+    void showHelpTopic(int contextId);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createActions();
     void createMenus();
+    void createChildren();
     void Form_Load();
     void showScaleCaption();
     void showAndDrawMap();
+    void toggleList(frmInfoList *list);
     void arrangeWindows(WindowArrangement arrangement);
+    void closeChildrenForExit();
+    void saveAllSections();
+    void rememberNormalGeometry();
+    void showFrameMaximized();
+    void keepFrameReachable();
+    bool fillsAvailableArea() const;
+    int activeHelpContext() const;
 
     PublicModule &m_state;
     QString m_appPath;
     QMdiArea *m_mdiArea;
-    // The sub-window deletes itself with the map when the frame closes it at the end of a run.
-    QPointer<frmMap> m_map;
-    QPointer<QMdiSubWindow> m_mapSubWindow;
+    ProgramWindows m_windows;
     QMenu *m_mnuPopup = nullptr;
     std::map<QString, QAction *> m_actions;
+    QPointer<HelpViewer> m_helpViewer;
+    // The frame's outer placement in the normal state, kept while it is maximised.
+    QRect m_normalGeometry;
+    // On a first run the cascade is laid out again once the frame has its maximised size.
+    bool m_firstRunLayoutPending = false;
+    bool m_closing = false;
+    bool m_shownBefore = false;
+    // Until the window system has placed the shown frame, its moves are not the user's.
+    bool m_placementSettled = false;
 };
