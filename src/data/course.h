@@ -7,6 +7,7 @@
 #include <vector>
 
 struct PublicModule;
+class CourseLookup;
 
 // Course strings name stations in order, joined by "～". A train's items may end in a stop mark
 // ("●" passes, "○" stops on some lines); a route may hold the break item "＆", after which a new
@@ -60,3 +61,8 @@ int FindStationInCourse(QStringView course, QStringView name, bool &bFoundBefore
 // again on the far side, so that the stretch lies on one chain. Nothing when the route does not
 // hold both.
 std::optional<QStringView> FindTrainStretch(QStringView routeCourse, QStringView a, QStringView b);
+
+// The same stretch found through the route's lookup instead of a scan of its course: the same
+// answer, a view into the course the lookup describes.
+std::optional<QStringView> FindTrainStretch(const CourseLookup &route, QStringView a,
+                                            QStringView b);

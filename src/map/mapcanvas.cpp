@@ -214,6 +214,7 @@ void MapCanvas::DrawMapCourse(QStringView strName, QStringView strcourse, ColorV
         return trainSelected ? StripStopMarkView(text) : text;
     };
 
+    const StationNameIndex &stations = m_state.StationIndex();
     const std::vector<CourseItem> items = SplitCourse(strcourse);
     QStringView prev = item(items[0].text);
     for (std::size_t i = 1; i < items.size(); ++i) {
@@ -227,8 +228,8 @@ void MapCanvas::DrawMapCourse(QStringView strName, QStringView strcourse, ColorV
             cur = items[i + 2].text;
             i += 2;
         }
-        const qint16 p = FindStationNo(m_state, prev);
-        const qint16 q = FindStationNo(m_state, cur);
+        const qint16 p = stations.find(prev);
+        const qint16 q = stations.find(cur);
         if (p != 0)
             m_state.StationTable[p].nStationState = bOnTheCourse;
         if (q != 0)
@@ -259,12 +260,15 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
     // The routes of the train's kind, sorted out once rather than for every pair of stations.
     const bool shinkansenTrain =
         m_state.TrainTable[m_state.nSelectTrain].strTrainKind == kShinkansen;
-    std::vector<qint16> routes;
+    RouteStationIndex::RouteSet routesOfKind;
     for (qint16 j = 1; j <= m_state.nRouteCount; ++j) {
         if (m_state.RouteTable[j].strRouteName.endsWith(kShinkansen) == shinkansenTrain)
-            routes.push_back(j);
+            routesOfKind.set(std::size_t(j));
     }
 
+    // Only the routes that hold both stations can join them; asking the others would make a
+    // long running section cost its length times every route's course.
+    const RouteStationIndex &routeIndex = m_state.RouteIndex();
     const std::vector<CourseItem> items = SplitCourse(strDrawTrainCourse);
     for (std::size_t k = 0; k + 1 < items.size(); ++k) {
         const QStringView a = StripStopMarkView(items[k].text);
@@ -272,21 +276,25 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
         // A break belongs to routes; in a running section it joins nothing.
         if (a == kCourseBreak || b == kCourseBreak)
             continue;
-        for (const qint16 j : routes) {
+        const RouteStationIndex::RouteSet *routesA = routeIndex.routesHolding(a);
+        const RouteStationIndex::RouteSet *routesB = routeIndex.routesHolding(b);
+        if (!routesA || !routesB)
+            continue;
+        (*routesA & *routesB & routesOfKind).forEach([&](int j) {
             const RouteRecord &route = m_state.RouteTable[j];
-            const auto stretch = FindTrainStretch(route.strRouteCourse, a, b);
-            if (!stretch)
-                continue;
-            DrawMapCourse(route.strRouteName, *stretch, lColor, true);
-        }
+            const auto stretch = FindTrainStretch(route.Lookup(), a, b);
+            if (stretch)
+                DrawMapCourse(route.strRouteName, *stretch, lColor, true);
+        });
     }
 }
 
 void MapCanvas::DrawCourseStations(QStringView strCourse)
 {
+    const StationNameIndex &stations = m_state.StationIndex();
     for (const CourseItem &item : SplitCourse(strCourse)) {
         const QString mark = GetStopMark(item.text);
-        const qint16 station = FindStationNo(m_state, StripStopMarkView(item.text));
+        const qint16 station = stations.find(StripStopMarkView(item.text));
         ColorValue color = m_state.lColor[lColorSelectTrainStationAll];
         if (mark == kMarkPasses)
             color = m_state.lColor[lColorSelectTrainStationNone];
