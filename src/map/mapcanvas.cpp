@@ -136,12 +136,13 @@ void MapCanvas::DrawMap()
 {
     const ViewFrame frame = ComputeViewFrame(m_state, m_view);
     drawBackground(frame.left, frame.top, frame.width, frame.height);
+    const StationNameIndex &stations = m_state.StationIndex();
 
     for (qint16 i = 1; i <= m_state.nRouteCount; ++i) {
         const RouteRecord &route = m_state.RouteTable[i];
         if (IsRectInView(m_state, route.nRouteMinX, route.nRouteMinY, route.nRouteMaxX,
                          route.nRouteMaxY))
-            DrawMapCourse(route.strRouteName, route.strRouteCourse, 0, false);
+            drawCourse(stations, route.strRouteName, route.strRouteCourse, 0, false);
     }
 
     setListMode(ListWindow::Station, HighlightMode::Never);
@@ -158,8 +159,8 @@ void MapCanvas::DrawMap()
         const RouteRecord &route = m_state.RouteTable[m_state.nSelectRoute];
         if (IsRectInView(m_state, route.nRouteMinX, route.nRouteMinY, route.nRouteMaxX,
                          route.nRouteMaxY))
-            DrawMapCourse(route.strRouteName, route.strRouteCourse,
-                          m_state.lColor[lColorSelectRoute], true);
+            drawCourse(stations, route.strRouteName, route.strRouteCourse,
+                       m_state.lColor[lColorSelectRoute], true);
         setListMode(ListWindow::Route, HighlightMode::Always);
     }
 
@@ -203,6 +204,12 @@ void MapCanvas::DrawMapPoint(qint16 nPoint, ColorValue lFillColor)
 void MapCanvas::DrawMapCourse(QStringView strName, QStringView strcourse, ColorValue lColor,
                               bool bOnTheCourse)
 {
+    drawCourse(m_state.StationIndex(), strName, strcourse, lColor, bOnTheCourse);
+}
+
+void MapCanvas::drawCourse(const StationNameIndex &stations, QStringView strName,
+                           QStringView strcourse, ColorValue lColor, bool bOnTheCourse)
+{
     const bool trainSelected = m_state.nSelectTrain != 0;
     // A selected train of another kind draws even Shinkansen stretches one pixel wide.
     const bool doubleWidth =
@@ -214,7 +221,6 @@ void MapCanvas::DrawMapCourse(QStringView strName, QStringView strcourse, ColorV
         return trainSelected ? StripStopMarkView(text) : text;
     };
 
-    const StationNameIndex &stations = m_state.StationIndex();
     const std::vector<CourseItem> items = SplitCourse(strcourse);
     QStringView prev = item(items[0].text);
     for (std::size_t i = 1; i < items.size(); ++i) {
@@ -269,6 +275,7 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
     // Only the routes that hold both stations can join them; asking the others would make a
     // long running section cost its length times every route's course.
     const RouteStationIndex &routeIndex = m_state.RouteIndex();
+    const StationNameIndex &stations = m_state.StationIndex();
     const std::vector<CourseItem> items = SplitCourse(strDrawTrainCourse);
     for (std::size_t k = 0; k + 1 < items.size(); ++k) {
         const QStringView a = StripStopMarkView(items[k].text);
@@ -284,7 +291,7 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
             const RouteRecord &route = m_state.RouteTable[j];
             const auto stretch = FindTrainStretch(route.Lookup(), a, b);
             if (stretch)
-                DrawMapCourse(route.strRouteName, *stretch, lColor, true);
+                drawCourse(stations, route.strRouteName, *stretch, lColor, true);
         });
     }
 }
