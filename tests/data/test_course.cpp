@@ -143,7 +143,8 @@ TEST(FindTrainStretch, ScanAndLookupGiveTheSameStretch)
         {"A●～B○～C", "A", "B", "A●～B"},
         {"A～B～A～C", "A", "C", "A～B～A～C"},
         {"A～B～C", "A", "E", nullptr},
-        {"A～B～＆～C", "A", "C", nullptr}, // C lies after the break, B is not repeated
+        {"A～B～＆～C", "A", "C", "A～B～＆～C"}, // the first item is found again as itself
+        {"X～A～B～＆～C", "A", "C", nullptr},   // A is not repeated after the break
         {"A～A", "A", "A", "A"},
         {"", "", "", ""},
     };
