@@ -5,12 +5,14 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmo
 JOBS := $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS := 180
 
 export ASAN_OPTIONS := detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS := halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build build-asan run test bench clean
+.PHONY: all deps build build-asan run test bench fuzz clean
 
 all: build
 
@@ -57,5 +59,21 @@ test: build build-asan
 bench: build
 	$(BUILD)/bin/quelbrin-bench
 
+# Builds the fuzz targets with clang, libFuzzer and the sanitizers in their own folder and runs
+# each for FUZZ_SECONDS seconds, starting from its corpus in fuzz/corpus/<name>/ (new inputs
+# found go to $(FUZZ_BUILD)/corpus/<name>/; copy the interesting ones into the tree).
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) clang libclang-rt-14-dev"
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUELBRIN_FUZZ=ON -DQUELBRIN_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target quelbrin_fuzzers
+	@set -e; for source in fuzz/fuzz_*.cpp; do \
+	  target=$$(basename $$source .cpp); name=$${target#fuzz_}; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  echo "== $$target for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,8 +1,10 @@
 // DrawMap on a full-HD drawing area with the bundled data, at every magnification, with no
-// selection and with a train selected; beside it the floor: copying one full-HD frame of 32-bit
-// pixels with memcpy. Prints each case's time and its ratio to the floor.
+// selection and with a train selected; then with generated worst-case data filling the tables
+// (a train whose consecutive stations share no route); beside it the floor: copying one full-HD
+// frame of 32-bit pixels with memcpy. Prints each case's time and its ratio to the floor.
 
 #include "course.h"
+#include "datareaders.h"
 #include "mapcanvas.h"
 #include "mapview.h"
 #include "publicmodule.h"
@@ -88,6 +90,83 @@ void BM_DrawMap(benchmark::State &bench)
 BENCHMARK(BM_DrawMap)
     ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
     ->ArgNames({"scale", "train"})
+    ->Unit(benchmark::kMillisecond);
+
+// Valid data at the table capacities that makes the stretch search work hard: stations lie in
+// row order along a winding line, every route holds 200 stations of one parity in a row (the
+// routes start at different places, so every station lies on about 40 routes), and every train
+// runs through all stations in row order, so no two consecutive stations of it share a route.
+PublicModule &worstCaseData()
+{
+    static PublicModule state = [] {
+        PublicModule data;
+        data.nStationCount = kStationCapacity;
+        for (int i = 1; i <= kStationCapacity; ++i) {
+            StationRecord &station = data.StationTable[i];
+            station.strStationName = QStringLiteral("駅%1").arg(i, 4, 10, QChar(u'0'));
+            station.nStationRank = qint16(1 + i % 5);
+            const int row = (i - 1) / 50, column = (i - 1) % 50;
+            station.nStationX = qint16(900 + 20 * (row % 2 ? 49 - column : column));
+            station.nStationY = qint16(1100 + 25 * row);
+        }
+        data.nRouteCount = kRouteCapacity;
+        for (int j = 1; j <= kRouteCapacity; ++j) {
+            QStringList names;
+            constexpr int kRouteLength = 200;
+            const int first = (j * 5) % (kStationCapacity / 2 - kRouteLength);
+            for (int k = 0; k < kRouteLength; ++k) {
+                const int station = 1 + (j % 2) + 2 * (first + k);
+                names.append(data.StationTable[station].strStationName);
+            }
+            RouteRecord &route = data.RouteTable[j];
+            route.strRouteName = QStringLiteral("線%1").arg(j);
+            route.strRouteCourse = names.join(QChar(0xFF5E));
+            const auto box = CalcRouteExtent(data, route.strRouteCourse);
+            route.nRouteMinX = box->minX;
+            route.nRouteMinY = box->minY;
+            route.nRouteMaxX = box->maxX;
+            route.nRouteMaxY = box->maxY;
+        }
+        data.nTrainCount = kTrainCapacity;
+        for (int t = 1; t <= kTrainCapacity; ++t) {
+            QStringList names;
+            for (int i = 1; i <= kStationCapacity; ++i)
+                names.append(data.StationTable[1 + (i + t - 1) % kStationCapacity].strStationName);
+            TrainRecord &train = data.TrainTable[t];
+            train.strTrainKind = QStringLiteral("特急");
+            train.strTrainName = QStringLiteral("列車%1").arg(t);
+            train.strTrainCourse = names.join(QChar(0xFF5E));
+        }
+        return data;
+    }();
+    return state;
+}
+
+void BM_DrawMapWorstCaseTrain(benchmark::State &bench)
+{
+    PublicModule &state = worstCaseData();
+    state.nMapScale = 1;
+    state.nSelectStation = state.nSelectRoute = 0;
+    state.nSelectTrain = qint16(bench.range(0));
+    MapView view;
+    view.setDrawingSize(kWidth, kHeight);
+    // Over the whole network, where its 60,000 route segments are all drawn, or with only its
+    // north-west corner in view, where the time is mostly the train's stretch search, which
+    // runs over every pair of the train wherever the view is.
+    const bool corner = bench.range(1) != 0;
+    view.nViewCenterX = corner ? 0 : 1400;
+    view.nViewCenterY = corner ? 700 : 1500;
+    MapCanvas canvas(state, view);
+    for (auto _ : bench) {
+        canvas.DrawMap();
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+    bench.SetLabel(std::string(bench.range(0) ? "train 1" : "no selection") +
+                   (corner ? ", corner in view" : ", whole network in view"));
+}
+BENCHMARK(BM_DrawMapWorstCaseTrain)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"train", "corner"})
     ->Unit(benchmark::kMillisecond);
 
 // Collects each case's time per iteration to print the ratios after the usual table.

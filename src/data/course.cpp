@@ -35,18 +35,7 @@ std::vector<CourseItem> SplitCourse(QStringView course)
 
 qint16 FindStationNo(const PublicModule &state, QStringView name)
 {
-    if (name.isEmpty())
-        return 0;
-    if (state.stationIndexCount == state.nStationCount) {
-        const auto it = state.stationIndex.find(name);
-        return it == state.stationIndex.end() ? 0 : it->second;
-    }
-    qint16 found = 0;
-    for (qint16 i = 1; i <= state.nStationCount; ++i) {
-        if (state.StationTable[i].strStationName == name)
-            found = i;
-    }
-    return found;
+    return state.StationIndex().find(name);
 }
 
 qint16 FindFirstStationNo(const PublicModule &state, QStringView name)
@@ -151,4 +140,44 @@ QString RouteSectionText(QStringView routeName, QStringView routeCourse)
             return section.toString();
     }
     return CourseSectionText(routeCourse);
+}
+
+namespace {
+
+// FindStationInCourse answered from a course's lookup: the first item is position 1, and with
+// the flag false the first later match is skipped.
+int findInLookup(const CourseLookup &lookup, QStringView name, bool &bFoundBefore)
+{
+    const std::vector<int> *positions = lookup.positionsOf(name);
+    if (!positions)
+        return 0;
+    if (positions->front() == 1 || bFoundBefore)
+        return positions->front();
+    bFoundBefore = true;
+    return positions->size() > 1 ? (*positions)[1] : 0;
+}
+
+} // namespace
+
+std::optional<QStringView> FindTrainStretch(const CourseLookup &route, QStringView a,
+                                            QStringView b)
+{
+    const QString &routeCourse = route.course();
+    bool foundBefore = true;
+    int f = findInLookup(route, a, foundBefore);
+    int g = findInLookup(route, b, foundBefore);
+    if (f == 0 || g == 0)
+        return std::nullopt;
+    const int h = route.firstBreak();
+    if (h != 0) {
+        bool skipFirst = false;
+        if (f < h && h < g)
+            f = findInLookup(route, a, skipFirst);
+        else if (g < h && h < f)
+            g = findInLookup(route, b, skipFirst);
+        if (f == 0 || g == 0)
+            return std::nullopt;
+    }
+    return f < g ? QStringView(routeCourse).mid(f - 1, (g - f) + b.size())
+                 : QStringView(routeCourse).mid(g - 1, (f - g) + a.size());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct PublicModule;
+class CourseLookup;
 
 // Course strings name stations in order, joined by "～". A train's items may end in a stop mark
 // ("●" passes, "○" stops on some lines); a route may hold the break item "＆", after which a new
@@ -68,3 +69,8 @@ QString CourseSectionText(QStringView course);
 // The section text of a route: a fixed text for the eight lines whose course does not read well
 // from end to end (names compared exactly), the course's section text for every other route.
 QString RouteSectionText(QStringView routeName, QStringView routeCourse);
+
+// The same stretch found through the route's lookup instead of a scan of its course: the same
+// answer, a view into the course the lookup describes.
+std::optional<QStringView> FindTrainStretch(const CourseLookup &route, QStringView a,
+                                            QStringView b);

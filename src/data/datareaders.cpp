@@ -25,19 +25,15 @@ struct DataFileKind
 
 enum class OpenResult { Ok, NotFound, Error };
 
-OpenResult readWholeFile(const QString &path, QString &text)
+OpenResult openFile(const QString &path, QFile &file)
 {
     const QFileInfo info(path);
     if (!info.exists())
         // A missing file in an existing folder is "not found"; a missing folder is another error.
         return info.absoluteDir().exists() ? OpenResult::NotFound : OpenResult::Error;
-    QFile file(path);
+    file.setFileName(path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
         return OpenResult::Error;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return OpenResult::Error;
-    text = decodeCp932(bytes);
     return OpenResult::Ok;
 }
 
@@ -51,16 +47,52 @@ void reportFailure(const PublicModule &state, const DataFileKind &kind, const QS
         sink(state.strAppTitle, text);
 }
 
+enum class ParseResult { Ok, Failed, OverCapacity };
+
+// Reads records from text into rows 0, 1, … until the text ends, a record fails or the table is
+// full while text remains.
+template <typename ReadRecord>
+ParseResult parseRecords(QString text, int capacity, std::vector<int> *recordLines, int &rows,
+                         ReadRecord &readRecord)
+{
+    if (recordLines)
+        recordLines->clear();
+    CsvFieldReader reader(std::move(text));
+    int row = 0;
+    while (!reader.atEnd()) {
+        // The refused record's line is kept too, so that a report can point at it.
+        if (recordLines)
+            recordLines->push_back(reader.lineOfNextField());
+        if (row > capacity)
+            return ParseResult::OverCapacity;
+        if (!readRecord(reader, row))
+            return ParseResult::Failed;
+        ++row;
+    }
+    rows = row;
+    return ParseResult::Ok;
+}
+
+// Files up to this size are decoded whole at once; larger ones a growing prefix at a time.
+constexpr qint64 kFirstPrefixBytes = 1 << 20;
+
 // Reads the records of a file one after another into rows 0, 1, … . readRecord reads one
 // record's fields into the given row and returns false on any failure; then the failure is
 // reported and false returned, with count left as it was.
+//
+// A file far larger than a full table is refused without decoding all of it: a prefix ending in
+// a line end is read first. A line-end byte is never the second byte of a code page 932
+// character, so the prefix decodes exactly as the same bytes of the whole file do, and the
+// records that end before the prefix does are the whole file's. When the table fills up with
+// text left in the prefix, the whole file would be refused the same way; any other outcome is
+// decided on a longer prefix, in the end on the whole file.
 template <typename ReadRecord>
 bool readDataFile(PublicModule &state, const DataFileKind &kind, const QString &path,
                   const ReadMessageSink &sink, std::vector<int> *recordLines, qint16 &count,
                   ReadRecord readRecord)
 {
-    QString text;
-    const OpenResult opened = readWholeFile(path, text);
+    QFile file;
+    const OpenResult opened = openFile(path, file);
     if (opened != OpenResult::Ok) {
         reportFailure(state, kind, path, opened == OpenResult::NotFound, sink);
         return false;
@@ -68,28 +100,41 @@ bool readDataFile(PublicModule &state, const DataFileKind &kind, const QString &
     if (recordLines)
         recordLines->clear();
 
-    CsvFieldReader reader(std::move(text));
-    int row = 0;
-    while (!reader.atEnd()) {
-        if (row > kind.capacity) {
-            reportFailure(state, kind, path, false, sink);
-            return false;
+    QByteArray bytes;
+    qint64 limit = kFirstPrefixBytes;
+    while (true) {
+        if (bytes.size() < limit) {
+            const QByteArray more = file.read(limit - bytes.size());
+            if (file.error() != QFileDevice::NoError) {
+                reportFailure(state, kind, path, false, sink);
+                return false;
+            }
+            bytes += more;
         }
-        if (recordLines)
-            recordLines->push_back(reader.lineOfNextField());
-        if (!readRecord(reader, row)) {
-            reportFailure(state, kind, path, false, sink);
-            return false;
+        const bool whole = bytes.size() < limit || file.atEnd();
+        qsizetype cut = bytes.size();
+        if (!whole) {
+            const qsizetype lastLf = bytes.lastIndexOf('\n');
+            const qsizetype lastCr = bytes.lastIndexOf('\r');
+            cut = std::max(lastLf, lastCr) + 1;
         }
-        ++row;
+        if (whole || cut > 0) {
+            int rows = 0;
+            const ParseResult result = parseRecords(decodeCp932(bytes.left(cut)), kind.capacity,
+                                                    recordLines, rows, readRecord);
+            if (whole || result == ParseResult::OverCapacity) {
+                // A file without even its header record would leave a count of -1, which no
+                // list can show.
+                if (result != ParseResult::Ok || rows == 0) {
+                    reportFailure(state, kind, path, false, sink);
+                    return false;
+                }
+                count = qint16(rows - 1);
+                return true;
+            }
+        }
+        limit *= 4;
     }
-    // A file without even its header record would leave a count of -1, which no list can show.
-    if (row == 0) {
-        reportFailure(state, kind, path, false, sink);
-        return false;
-    }
-    count = qint16(row - 1);
-    return true;
 }
 
 // The part of a field from a 1-based position, the way fixed-position fields are cut: positions
@@ -164,12 +209,14 @@ std::optional<RouteExtent> CalcRouteExtent(const PublicModule &state, QStringVie
     if (!course.contains(kCourseSeparator))
         return std::nullopt;
     const std::vector<CourseItem> items = SplitCourse(course);
+    const StationNameIndex &stations = state.StationIndex();
     RouteExtent box;
     for (std::size_t i = 0; i < items.size(); ++i) {
         // The first item is looked up even when it is "＆" or empty, which gives row 0.
         if (i > 0 && items[i].text == QStringView(u"＆"))
             continue;
-        const StationRecord &station = state.StationTable[FindStationNo(state, items[i].text)];
+        const StationRecord &station =
+            state.StationTable[stations.find(items[i].text)];
         if (i == 0) {
             box = {station.nStationX, station.nStationY, station.nStationX, station.nStationY};
             continue;
@@ -186,8 +233,6 @@ bool ReadStationData(PublicModule &state, const QString &path, const ReadMessage
                      std::vector<int> *recordLines)
 {
     const DataFileKind kind{QStringLiteral("駅データファイル"), kStationCapacity};
-    // Rows change as they are read, so the name index is stale until the whole file is in.
-    state.stationIndexCount = -1;
     const bool ok = readDataFile(state, kind, path, sink, recordLines, state.nStationCount,
                                  [&state](CsvFieldReader &reader, int row) {
                                      const auto fields = readRecordFields<7>(reader);
@@ -217,7 +262,7 @@ bool ReadStationData(PublicModule &state, const QString &path, const ReadMessage
         return false;
     for (int i = 1; i <= state.nStationCount; ++i)
         state.StationTable[i].nStationState = false;
-    state.RebuildStationIndex();
+    state.StationIndex(); // built now rather than by the first drawing
     return true;
 }
 
@@ -225,7 +270,7 @@ bool ReadRouteData(PublicModule &state, const QString &path, const ReadMessageSi
                    std::vector<int> *recordLines)
 {
     const DataFileKind kind{QStringLiteral("路線データファイル"), kRouteCapacity};
-    return readDataFile(state, kind, path, sink, recordLines, state.nRouteCount,
+    const bool ok = readDataFile(state, kind, path, sink, recordLines, state.nRouteCount,
                         [&state](CsvFieldReader &reader, int row) {
                             const auto fields = readRecordFields<3>(reader);
                             if (!fields)
@@ -243,8 +288,12 @@ bool ReadRouteData(PublicModule &state, const QString &path, const ReadMessageSi
                             route.nRouteMinY = box->minY;
                             route.nRouteMaxX = box->maxX;
                             route.nRouteMaxY = box->maxY;
+                            route.Lookup();
                             return true;
                         });
+    if (ok)
+        state.RouteIndex(); // built now rather than by the first train drawn
+    return ok;
 }
 
 bool ReadTrainData(PublicModule &state, const QString &path, const ReadMessageSink &sink,

@@ -11,12 +11,3 @@ PublicModule::PublicModule()
       TrainTable(kTrainCapacity + 1)
 {
 }
-
-void PublicModule::RebuildStationIndex()
-{
-    stationIndex.clear();
-    stationIndex.reserve(std::size_t(std::max<qint16>(nStationCount, 0)));
-    for (qint16 i = 1; i <= nStationCount; ++i)
-        stationIndex[StationTable[i].strStationName] = i; // later rows overwrite earlier ones
-    stationIndexCount = nStationCount;
-}

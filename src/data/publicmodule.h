@@ -1,7 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "courselookup.h"
+#include "stationnameindex.h"
+#include "tablecapacity.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -9,12 +12,6 @@
 #include <functional>
 #include <unordered_map>
 #include <vector>
-
-// Table capacities: the number of data rows each table holds. Row 0 of every table holds the
-// header record of its data file, so the tables have capacity + 1 rows.
-inline constexpr int kStationCapacity = 1500;
-inline constexpr int kRouteCapacity = 300;
-inline constexpr int kTrainCapacity = 200;
 
 struct StationRecord
 {
@@ -37,6 +34,16 @@ struct RouteRecord
     qint16 nRouteMinY = 0;
     qint16 nRouteMaxX = 0;
     qint16 nRouteMaxY = 0;
+
+    // The course's items by name. The route reader builds it; when the course has changed
+    // since, it is built again on first use, so it always describes strRouteCourse.
+    const CourseLookup &Lookup() const
+    {
+        if (!courseLookup.describes(strRouteCourse))
+            courseLookup = CourseLookup(strRouteCourse);
+        return courseLookup;
+    }
+    mutable CourseLookup courseLookup;
 };
 
 struct TrainRecord
@@ -83,30 +90,30 @@ struct PublicModule
 
     qint16 nStationCount = 0;
 
-    // Name -> last row with that name among rows 1..nStationCount, so that FindStationNo does not
-    // scan the table for every item of every course drawn. ReadStationData rebuilds it; code that
-    // changes station names or nStationCount by hand calls RebuildStationIndex afterwards.
-    void RebuildStationIndex();
-    struct NameHash
+    // The station name index of rows 1..nStationCount. It is built again whenever the table no
+    // longer holds the names it was built from, so callers never see a stale answer; code that
+    // looks up many names takes it once and asks it directly.
+    const StationNameIndex &StationIndex() const
     {
-        using is_transparent = void;
-        // FNV-1a over the UTF-16 units: station names are a few characters long, and Qt's
-        // seeded hash costs more than the lookup it serves.
-        std::size_t operator()(QStringView name) const noexcept
-        {
-            std::size_t hash = 14695981039346656037ull;
-            for (const QChar c : name) {
-                hash ^= c.unicode();
-                hash *= 1099511628211ull;
-            }
-            return hash;
-        }
-    };
-    std::unordered_map<QString, qint16, NameHash, std::equal_to<>> stationIndex;
-    qint16 stationIndexCount = -1; // the count the index was built for; -1 before any build
+        if (!stationIndex.describes(StationTable, nStationCount))
+            stationIndex.rebuild(StationTable, nStationCount);
+        return stationIndex;
+    }
+    void RebuildStationIndex() { stationIndex.rebuild(StationTable, nStationCount); }
+    mutable StationNameIndex stationIndex;
 
     qint16 nRouteCount = 0;
     qint16 nTrainCount = 0;
+
+    // Which routes hold each name, for a train's stretch search; rebuilt on use when a course
+    // has changed.
+    const RouteStationIndex &RouteIndex() const
+    {
+        if (!routeIndex.describes(*this))
+            routeIndex.rebuild(*this);
+        return routeIndex;
+    }
+    mutable RouteStationIndex routeIndex;
 
     // At most one of the three is non-zero.
     qint16 nSelectStation = 0;

@@ -136,12 +136,13 @@ void MapCanvas::DrawMap()
 {
     const ViewFrame frame = ComputeViewFrame(m_state, m_view);
     drawBackground(frame.left, frame.top, frame.width, frame.height);
+    const StationNameIndex &stations = m_state.StationIndex();
 
     for (qint16 i = 1; i <= m_state.nRouteCount; ++i) {
         const RouteRecord &route = m_state.RouteTable[i];
         if (IsRectInView(m_state, route.nRouteMinX, route.nRouteMinY, route.nRouteMaxX,
                          route.nRouteMaxY))
-            DrawMapCourse(route.strRouteName, route.strRouteCourse, 0, false);
+            drawCourse(stations, route.strRouteName, route.strRouteCourse, 0, false);
     }
 
     setListMode(ListWindow::Station, HighlightMode::Never);
@@ -158,8 +159,8 @@ void MapCanvas::DrawMap()
         const RouteRecord &route = m_state.RouteTable[m_state.nSelectRoute];
         if (IsRectInView(m_state, route.nRouteMinX, route.nRouteMinY, route.nRouteMaxX,
                          route.nRouteMaxY))
-            DrawMapCourse(route.strRouteName, route.strRouteCourse,
-                          m_state.lColor[lColorSelectRoute], true);
+            drawCourse(stations, route.strRouteName, route.strRouteCourse,
+                       m_state.lColor[lColorSelectRoute], true);
         setListMode(ListWindow::Route, HighlightMode::Always);
     }
 
@@ -203,6 +204,12 @@ void MapCanvas::DrawMapPoint(qint16 nPoint, ColorValue lFillColor)
 void MapCanvas::DrawMapCourse(QStringView strName, QStringView strcourse, ColorValue lColor,
                               bool bOnTheCourse)
 {
+    drawCourse(m_state.StationIndex(), strName, strcourse, lColor, bOnTheCourse);
+}
+
+void MapCanvas::drawCourse(const StationNameIndex &stations, QStringView strName,
+                           QStringView strcourse, ColorValue lColor, bool bOnTheCourse)
+{
     const bool trainSelected = m_state.nSelectTrain != 0;
     // A selected train of another kind draws even Shinkansen stretches one pixel wide.
     const bool doubleWidth =
@@ -227,8 +234,8 @@ void MapCanvas::DrawMapCourse(QStringView strName, QStringView strcourse, ColorV
             cur = items[i + 2].text;
             i += 2;
         }
-        const qint16 p = FindStationNo(m_state, prev);
-        const qint16 q = FindStationNo(m_state, cur);
+        const qint16 p = stations.find(prev);
+        const qint16 q = stations.find(cur);
         if (p != 0)
             m_state.StationTable[p].nStationState = bOnTheCourse;
         if (q != 0)
@@ -259,12 +266,16 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
     // The routes of the train's kind, sorted out once rather than for every pair of stations.
     const bool shinkansenTrain =
         m_state.TrainTable[m_state.nSelectTrain].strTrainKind == kShinkansen;
-    std::vector<qint16> routes;
+    RouteStationIndex::RouteSet routesOfKind;
     for (qint16 j = 1; j <= m_state.nRouteCount; ++j) {
         if (m_state.RouteTable[j].strRouteName.endsWith(kShinkansen) == shinkansenTrain)
-            routes.push_back(j);
+            routesOfKind.set(std::size_t(j));
     }
 
+    // Only the routes that hold both stations can join them; asking the others would make a
+    // long running section cost its length times every route's course.
+    const RouteStationIndex &routeIndex = m_state.RouteIndex();
+    const StationNameIndex &stations = m_state.StationIndex();
     const std::vector<CourseItem> items = SplitCourse(strDrawTrainCourse);
     for (std::size_t k = 0; k + 1 < items.size(); ++k) {
         const QStringView a = StripStopMarkView(items[k].text);
@@ -272,21 +283,25 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
         // A break belongs to routes; in a running section it joins nothing.
         if (a == kCourseBreak || b == kCourseBreak)
             continue;
-        for (const qint16 j : routes) {
+        const RouteStationIndex::RouteSet *routesA = routeIndex.routesHolding(a);
+        const RouteStationIndex::RouteSet *routesB = routeIndex.routesHolding(b);
+        if (!routesA || !routesB)
+            continue;
+        (*routesA & *routesB & routesOfKind).forEach([&](int j) {
             const RouteRecord &route = m_state.RouteTable[j];
-            const auto stretch = FindTrainStretch(route.strRouteCourse, a, b);
-            if (!stretch)
-                continue;
-            DrawMapCourse(route.strRouteName, *stretch, lColor, true);
-        }
+            const auto stretch = FindTrainStretch(route.Lookup(), a, b);
+            if (stretch)
+                drawCourse(stations, route.strRouteName, *stretch, lColor, true);
+        });
     }
 }
 
 void MapCanvas::DrawCourseStations(QStringView strCourse)
 {
+    const StationNameIndex &stations = m_state.StationIndex();
     for (const CourseItem &item : SplitCourse(strCourse)) {
         const QString mark = GetStopMark(item.text);
-        const qint16 station = FindStationNo(m_state, StripStopMarkView(item.text));
+        const qint16 station = stations.find(StripStopMarkView(item.text));
         ColorValue color = m_state.lColor[lColorSelectTrainStationAll];
         if (mark == kMarkPasses)
             color = m_state.lColor[lColorSelectTrainStationNone];

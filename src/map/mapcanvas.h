@@ -45,6 +45,9 @@ public:
 private:
     void drawBackground(qint16 left, qint16 top, qint16 clipWidth, qint16 clipHeight);
     void setListMode(ListWindow list, HighlightMode mode);
+    // DrawMapCourse with the station index taken once by the caller.
+    void drawCourse(const StationNameIndex &stations, QStringView strName, QStringView strcourse,
+                    ColorValue lColor, bool bOnTheCourse);
 
     PublicModule &m_state;
     MapView &m_view;

@@ -98,7 +98,10 @@ MapPoint ScreenToMagnified(const PublicModule &state, const MapView &view, doubl
 
 int StationRadius(qint16 rank, qint16 scale)
 {
-    return int(roundHalfEven((7 - rank) * std::sqrt(double(scale))));
+    // The magnifications are 1, 2, 4 and 8; a scale of 0 or below is no magnification, and its
+    // square root would be NaN, which no integer can hold.
+    const double magnification = scale > 0 ? double(scale) : 1.0;
+    return int(roundHalfEven((7 - rank) * std::sqrt(magnification)));
 }
 
 qint16 HitTestStation(const PublicModule &state, const MapView &view, double X, double Y)

@@ -74,7 +74,8 @@ QPoint MapToScreen(const PublicModule &state, qint16 x, qint16 y);
 MapPoint ScreenToMap(const PublicModule &state, const MapView &view, double X, double Y);
 MapPoint ScreenToMagnified(const PublicModule &state, const MapView &view, double X, double Y);
 
-// Radius of a station's circle in screen pixels, also its hit radius.
+// Radius of a station's circle in screen pixels, also its hit radius. A scale of 0 or below
+// counts as 1.
 int StationRadius(qint16 rank, qint16 scale);
 
 // The station under a cursor: the highest index whose circle strictly holds the cursor, or 0.

@@ -1,4 +1,5 @@
 #include "course.h"
+#include "courselookup.h"
 #include "publicmodule.h"
 #include "testsupport.h"
 
@@ -121,4 +122,73 @@ TEST(SplitCourse, ItemsWithPositions)
     EXPECT_EQ(items[1].position, 4);
     EXPECT_EQ(items[2].text.toString(), u8("大阪●"));
     EXPECT_EQ(items[2].position, 5);
+}
+
+TEST(FindTrainStretch, ScanAndLookupGiveTheSameStretch)
+{
+    struct Case
+    {
+        const char *course, *a, *b;
+        const char *stretch; // nullptr: the route does not join them
+    };
+    const Case cases[] = {
+        {"A～B～C", "A", "C", "A～B～C"},
+        {"A～B～C", "C", "A", "A～B～C"}, // reversed: the route's order
+        {"A～B～C～＆～B～D", "A", "D", "A～B～C～＆～B～D"},
+        // From the junction to the branch: B is taken again after the break, in either direction.
+        {"A～B～C～＆～B～D", "B", "D", "B～D"},
+        {"A～B～C～＆～B～D", "D", "B", "B～D"},
+        {"A～B～C～＆～B～D", "C", "D", nullptr}, // C is not repeated after the break
+        {"A～B～C～＆～C～D", "C", "D", "C～D"},
+        {"A●～B○～C", "A", "B", "A●～B"},
+        {"A～B～A～C", "A", "C", "A～B～A～C"},
+        {"A～B～C", "A", "E", nullptr},
+        {"A～B～＆～C", "A", "C", "A～B～＆～C"}, // the first item is found again as itself
+        {"X～A～B～＆～C", "A", "C", nullptr},   // A is not repeated after the break
+        {"A～A", "A", "A", "A"},
+        {"", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.course) + " " + c.a + " " + c.b);
+        const QString course = u8(c.course);
+        const auto scanned = FindTrainStretch(course, u8(c.a), u8(c.b));
+        const auto looked = FindTrainStretch(CourseLookup(course), u8(c.a), u8(c.b));
+        ASSERT_EQ(scanned.has_value(), c.stretch != nullptr);
+        ASSERT_EQ(looked.has_value(), c.stretch != nullptr);
+        if (c.stretch) {
+            EXPECT_EQ(scanned->toString(), u8(c.stretch));
+            EXPECT_EQ(looked->toString(), u8(c.stretch));
+        }
+    }
+}
+
+TEST(FindStationNo, IndexFollowsEveryChangeOfTheTable)
+{
+    PublicModule state = stationsNamed({"東京", "大阪", "京都"});
+    ASSERT_EQ(FindStationNo(state, u8("京都")), 3);
+    // Renaming rows keeps the count, but the index must not answer from the old names.
+    state.StationTable[3].strStationName = u8("神戸");
+    EXPECT_EQ(FindStationNo(state, u8("京都")), 0);
+    EXPECT_EQ(FindStationNo(state, u8("神戸")), 3);
+    state.StationTable[1].strStationName = u8("神戸");
+    state.StationTable[3].strStationName = u8("姫路");
+    EXPECT_EQ(FindStationNo(state, u8("神戸")), 1);
+    std::swap(state.StationTable[1], state.StationTable[2]);
+    EXPECT_EQ(FindStationNo(state, u8("神戸")), 2);
+    // An index built from another table's copy still describes its own table.
+    PublicModule copy = state;
+    copy.StationTable[2].strStationName = u8("岡山");
+    EXPECT_EQ(FindStationNo(copy, u8("神戸")), 0);
+    EXPECT_EQ(FindStationNo(state, u8("神戸")), 2);
+}
+
+TEST(RouteLookup, FollowsTheCourseItDescribes)
+{
+    RouteRecord route;
+    route.strRouteCourse = u8("A～B～C");
+    ASSERT_TRUE(FindTrainStretch(route.Lookup(), u8("A"), u8("C")).has_value());
+    route.strRouteCourse = u8("A～B");
+    EXPECT_FALSE(FindTrainStretch(route.Lookup(), u8("A"), u8("C")).has_value());
+    route.strRouteCourse += u8("～C");
+    EXPECT_EQ(FindTrainStretch(route.Lookup(), u8("C"), u8("B"))->toString(), u8("B～C"));
 }

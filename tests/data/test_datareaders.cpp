@@ -1,3 +1,4 @@
+#include "course.h"
 #include "cp932.h"
 #include "csvfieldreader.h"
 #include "datareaders.h"
@@ -6,6 +7,8 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace testsupport;
 
@@ -134,7 +137,11 @@ TEST(Rounding, HalvesGoToEven)
 {
     EXPECT_EQ(roundHalfEven(400.5), 400.0);
     EXPECT_EQ(roundHalfEven(401.5), 402.0);
-    EXPECT_EQ(roundHalfEven(-0.5), -0.0);
+    // -0.0 == 0.0, so the sign is what shows that -0.5 goes to zero and not to -1.
+    EXPECT_EQ(roundHalfEven(-0.5), 0.0);
+    EXPECT_TRUE(std::signbit(roundHalfEven(-0.5)));
+    EXPECT_EQ(roundHalfEven(-1.5), -2.0);
+    EXPECT_EQ(roundHalfEven(-2.5), -2.0);
     EXPECT_EQ(roundToInt16(32767.4), qint16(32767));
     EXPECT_FALSE(roundToInt16(32767.5).has_value());
     EXPECT_FALSE(roundToInt16(std::nan("")).has_value());
@@ -168,6 +175,33 @@ TEST_F(ReaderTest, StationCapacityAndHeaderOnlyFiles)
     EXPECT_EQ(log.lastText(),
               u8("駅データファイル（駅データ.csv）を開くときにエラーが発生しました。"));
     EXPECT_EQ(state.nStationCount, kStationCapacity); // the previous count stays
+
+    // A file far beyond a full table is refused at the first record too many, whose line is
+    // reported, however long the rest is.
+    QByteArray huge = encodeCp932(u8("駅名,よみ,都道府県,ランク,緯度,経度,会社\n") +
+                                  u8(stationLines(kStationCapacity + 1).c_str()));
+    huge.append(QByteArray(3 << 20, 'x'));
+    writeBytes(path("駅データ.csv"), huge);
+    std::vector<int> lines;
+    EXPECT_FALSE(ReadStationData(state, path("駅データ.csv"), log.sink(), &lines));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), kStationCapacity + 2);
+}
+
+TEST_F(ReaderTest, StationFileClearsTheOnCourseFlags)
+{
+    for (StationRecord &station : state.StationTable)
+        station.nStationState = true;
+    ASSERT_TRUE(readStations(stationLines(3)));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(state.StationTable[i].nStationState) << i;
+}
+
+TEST_F(ReaderTest, EqualStationNamesFindTheLastRow)
+{
+    ASSERT_TRUE(readStations("東京,とうきょう,東京都,1,35:40:52,139:46:01,JR\n"
+                             "東京,とうきょう,東京都,2,34:42:08,135:29:47,JR\n"));
+    EXPECT_EQ(FindStationNo(state, u8("東京")), 2);
 }
 
 TEST_F(ReaderTest, ExtraFieldShiftsEveryLaterRecord)
@@ -328,12 +362,14 @@ TEST_F(ReaderTest, ArbitraryBytesGiveAResultOrAMessageNeverACrash)
         log.messages.clear();
         const bool stations = ReadStationData(state, path("f.csv"), log.sink());
         EXPECT_EQ(stations, log.messages.empty());
+        log.messages.clear();
         const bool routes = ReadRouteData(state, path("f.csv"), log.sink());
+        EXPECT_EQ(routes, log.messages.empty());
+        log.messages.clear();
         const bool trains = ReadTrainData(state, path("f.csv"), log.sink());
+        EXPECT_EQ(trains, log.messages.empty());
         EXPECT_GE(state.nStationCount, 0);
         EXPECT_GE(state.nRouteCount, 0);
         EXPECT_GE(state.nTrainCount, 0);
-        (void)routes;
-        (void)trains;
     }
 }

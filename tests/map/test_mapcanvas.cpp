@@ -201,11 +201,34 @@ TEST_F(CanvasTest, TrainThroughTheBranchDrawsTheWholeStretch)
 
 TEST_F(CanvasTest, TrainFromTheJunctionTakesItsRepetitionAfterTheBreak)
 {
-    selectTrain("特急", "B～D");
+    for (const char *course : {"B～D", "D～B"}) {
+        SCOPED_TRACE(course);
+        state.nSelectTrain = 0;
+        selectTrain("特急", course);
+        canvas.DrawMap();
+        EXPECT_EQ(pixel(200, 50), kRed);
+        EXPECT_EQ(pixel(150, 100), kBlack); // B–C lies on the other chain
+        EXPECT_EQ(pixel(100, 50), kBlack);
+    }
+}
+
+TEST_F(CanvasTest, UnknownStationsAndStopMarksOfRoutesDrawNoSegment)
+{
+    // Q is no station: no line may run from A towards the map's origin. Without a selected
+    // train a route's stop mark is part of the name, so "B●" is no station either.
+    addRoute("W線", "A～Q");
+    addRoute("V線", "B●～C");
+    state.RouteTable[state.nRouteCount - 1].nRouteMinX = 0;
+    state.RouteTable[state.nRouteCount - 1].nRouteMinY = 0;
     canvas.DrawMap();
-    EXPECT_EQ(pixel(200, 50), kRed);
-    EXPECT_EQ(pixel(150, 100), kBlack);
-    EXPECT_EQ(pixel(100, 50), kBlack);
+    EXPECT_EQ(pixel(25, 25), background(25, 25));
+    EXPECT_EQ(pixel(5, 5), background(5, 5));
+    const QImage before = canvas.image();
+    canvas.DrawMapCourse(u8("V線"), u8("A●～E"), 0x0000FF, false);
+    EXPECT_EQ(canvas.image(), before);
+    selectTrain("特急", "A～E");
+    canvas.DrawMapCourse(u8("V線"), u8("A●～E"), 0x0000FF, true);
+    EXPECT_EQ(pixel(75, 150), kRed); // with a train selected the mark is dropped
 }
 
 TEST_F(CanvasTest, StopMarksColourTheStationsAndPassedStationsArePaleYellow)
@@ -268,10 +291,28 @@ TEST_F(CanvasTest, MalformedCoursesDrawWhatTheyCanAndStopAtTheEnd)
 {
     const char *courses[] = {"A～B～＆", "A～B～＆～C", "＆～＆",         "A",
                              "～",       "A～A",        "A～＆～＆～B～D"};
-    for (const char *course : courses) {
-        SCOPED_TRACE(course);
+    // Each draws exactly the segments its readable part names, in red over the black routes.
+    struct Expected
+    {
+        QPoint red, notRed;
+    };
+    const Expected expected[] = {
+        {{100, 50}, {150, 100}}, // A～B～＆: A–B, the break ends it
+        {{100, 50}, {150, 100}}, // A～B～＆～C: a break needs two items after it
+        {{-1, -1}, {100, 50}},   // ＆～＆
+        {{-1, -1}, {100, 50}},   // A
+        {{-1, -1}, {100, 50}},   // ～
+        {{-1, -1}, {100, 50}},   // A～A: a segment of one point
+        {{200, 50}, {100, 50}},  // A～＆～＆～B～D: the chain after the first break is ＆～B
+    };
+    for (std::size_t i = 0; i < std::size(courses); ++i) {
+        SCOPED_TRACE(courses[i]);
         canvas.DrawMap();
-        canvas.DrawMapCourse(u8("W線"), u8(course), 0x0000FF, true);
+        canvas.DrawMapCourse(u8("W線"), u8(courses[i]), 0x0000FF, true);
+        if (expected[i].red.x() >= 0) {
+            EXPECT_EQ(pixel(expected[i].red.x(), expected[i].red.y()), kRed);
+        }
+        EXPECT_NE(pixel(expected[i].notRed.x(), expected[i].notRed.y()), kRed);
     }
     canvas.DrawMap();
     canvas.DrawMapCourse(u8("W線"), u8("A～B～＆～C"), 0x0000FF, true);

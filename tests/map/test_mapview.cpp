@@ -160,3 +160,10 @@ TEST(MapView, CaptionShowsTheMagnification)
         EXPECT_EQ(ScaleCaption(state), testsupport::u8(caption));
     }
 }
+
+TEST(StationRadius, ScaleOfZeroOrBelowCountsAsOne)
+{
+    for (const qint16 scale : {qint16(0), qint16(-1), qint16(-32768)})
+        EXPECT_EQ(StationRadius(3, scale), StationRadius(3, 1)) << scale;
+    EXPECT_EQ(StationRadius(3, 4), 8);
+}

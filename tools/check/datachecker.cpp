@@ -150,7 +150,8 @@ private:
         m_state.strTrainFile = m_folder + QStringLiteral("列車データ.csv");
         auto failed = [this](const QString &file, const std::vector<int> &lines) {
             return [this, file, &lines](const QString &, const QString &text) {
-                // The record the reader stopped in; the whole file when it could not be opened.
+                // The record the reader stopped at (for a full table, the first one refused); the
+                // whole file when it could not be opened.
                 add(file, lines.empty() ? 0 : lines.back(), true, text);
             };
         };
@@ -214,6 +215,7 @@ private:
 
     void checkRoutes()
     {
+        const StationNameIndex &stationIndex = m_state.StationIndex();
         for (int j = 1; j <= m_state.nRouteCount; ++j) {
             const RouteRecord &route = m_state.RouteTable[j];
             if (!isKanaReading(route.strRouteKana))
@@ -237,12 +239,13 @@ private:
                     continue;
                 }
                 ++stations;
-                if (item.isEmpty() || FindStationNo(m_state, item) == 0)
+                const qint16 station = stationIndex.find(item);
+                if (station == 0)
                     routeFinding(j, true,
                                  QStringLiteral("%1: %2 is not a station")
                                      .arg(route.strRouteName, item.toString()));
                 else
-                    m_namedStations.insert(FindStationNo(m_state, item));
+                    m_namedStations.insert(station);
             }
             if (stations < 2)
                 routeFinding(j, true,
@@ -262,6 +265,7 @@ private:
     void checkRouteGeometry(int j, const std::vector<CourseItem> &items)
     {
         const RouteRecord &route = m_state.RouteTable[j];
+        const StationNameIndex &stationIndex = m_state.StationIndex();
         std::vector<qint16> chain;
         auto finishChain = [&] {
             for (std::size_t k = 1; k < chain.size(); ++k) {
@@ -292,7 +296,7 @@ private:
                 finishChain();
                 continue;
             }
-            const qint16 station = FindStationNo(m_state, item.text);
+            const qint16 station = stationIndex.find(item.text);
             if (station != 0)
                 chain.push_back(station);
         }
@@ -309,6 +313,13 @@ private:
                                         "with no train selected the map would colour "
                                         "stations as a train's")
                              .arg(m_state.TrainTable[0].strTrainKind));
+        const StationNameIndex &stationIndex = m_state.StationIndex();
+        const RouteStationIndex &routeIndex = m_state.RouteIndex();
+        RouteStationIndex::RouteSet shinkansenRoutes, otherRoutes;
+        for (int j = 1; j <= m_state.nRouteCount; ++j)
+            (m_state.RouteTable[j].strRouteName.endsWith(kShinkansen) ? shinkansenRoutes
+                                                                       : otherRoutes)
+                .set(std::size_t(j));
         for (int t = 1; t <= m_state.nTrainCount; ++t) {
             const TrainRecord &train = m_state.TrainTable[t];
             if (!kinds.contains(train.strTrainKind))
@@ -331,7 +342,7 @@ private:
                         t, true,
                         QStringLiteral("%1: ＆ belongs to routes, not to a running section")
                             .arg(train.strTrainName));
-                else if (name.isEmpty() || FindStationNo(m_state, name) == 0)
+                else if (stationIndex.find(name) == 0)
                     trainFinding(t, true,
                                  QStringLiteral("%1: %2 is not a station")
                                      .arg(train.strTrainName, name.toString()));
@@ -342,12 +353,17 @@ private:
                 const QStringView b = StripStopMarkView(items[k + 1].text);
                 if (a == kCourseBreak || b == kCourseBreak)
                     continue;
+                // Only routes that hold both stations can join them.
+                const RouteStationIndex::RouteSet *routesA = routeIndex.routesHolding(a);
+                const RouteStationIndex::RouteSet *routesB = routeIndex.routesHolding(b);
                 bool joined = false;
-                for (int j = 1; j <= m_state.nRouteCount && !joined; ++j) {
-                    const RouteRecord &route = m_state.RouteTable[j];
-                    joined = route.strRouteName.endsWith(kShinkansen) == shinkansen &&
-                             FindTrainStretch(route.strRouteCourse, a, b).has_value();
-                }
+                if (routesA && routesB)
+                    (*routesA & *routesB & (shinkansen ? shinkansenRoutes : otherRoutes))
+                        .forEach([&](int j) {
+                            joined = joined ||
+                                     FindTrainStretch(m_state.RouteTable[j].Lookup(), a, b)
+                                         .has_value();
+                        });
                 if (!joined)
                     trainFinding(
                         t, true,
