@@ -245,7 +245,12 @@ bool ProfileFile::writeStrings(const QString &section, const std::vector<KeyValu
         // A last line without a line end gets one before anything follows it.
         if (at == qsizetype(lines.size()) && !lines.empty() && lines.back().end.isEmpty())
             lines.back().end = lineEnd;
-        lines.insert(lines.begin() + at, {std::move(text), lineEnd});
+        // Before a blank line, a CR alone would join the blank line's end when the file is read
+        // again, and the lines after it would shift; CR LF keeps them apart.
+        QByteArray end = lineEnd;
+        if (end == "\r" && at < qsizetype(lines.size()) && lines[at].text.isEmpty())
+            end += '\n';
+        lines.insert(lines.begin() + at, {std::move(text), std::move(end)});
         changed = true;
     };
 
@@ -265,8 +270,15 @@ bool ProfileFile::writeStrings(const QString &section, const std::vector<KeyValu
         } else if (location.sectionLine >= 0) {
             insert(location.sectionEnd, key + '=' + value);
         } else {
-            if (!lines.empty() && !lines.back().text.trimmed().isEmpty())
-                insert(qsizetype(lines.size()), QByteArray());
+            // A blank line sets the new section apart, except after a line that ends in CR: the
+            // blank line's end would join that run of CRs, and a second reading would not find
+            // the line that was written.
+            if (!lines.empty() && !lines.back().text.trimmed().isEmpty()) {
+                const QByteArray &previousEnd =
+                    lines.back().end.isEmpty() ? lineEnd : lines.back().end;
+                if (!previousEnd.endsWith('\r'))
+                    insert(qsizetype(lines.size()), QByteArray());
+            }
             insert(qsizetype(lines.size()), '[' + sectionBytes + ']');
             insert(qsizetype(lines.size()), key + '=' + value);
         }

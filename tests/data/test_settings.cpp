@@ -178,6 +178,10 @@ TEST_F(SettingsTest, LineEndsAreKeptAndNewLinesTakeTheFilesOwn)
         {"CR only, key found", "[s]\rk=1\r", "S", "K", "2", "[s]\rk=2\r"},
         {"CR only, new key", "[s]\rk=1\r", "s", "j", "3", "[s]\rk=1\rj=3\r"},
         {"LF, new section", "[s]\nk=1\n", "t", "j", "3", "[s]\nk=1\n\n[t]\nj=3\n"},
+        // A blank line after a CR would merge into that line's end on the next reading.
+        {"CR only, new section", "[t]\rk=1\r", "s", "j", "3", "[t]\rk=1\r[s]\rj=3\r"},
+        {"CR before a blank line", "[s]\rk=1\r\n\r[t]\rx=1\r", "s", "j", "3",
+         "[s]\rk=1\r\nj=3\r\n\r[t]\rx=1\r"},
         {"most lines CR LF", "a\r\nb\r\n[s]\n", "s", "k", "1", "a\r\nb\r\n[s]\nk=1\r\n"},
         {"last line unended, new key", "[s]\nk=1", "s", "j", "3", "[s]\nk=1\nj=3\n"},
         {"last line unended, value", "[s]\nk=1", "s", "k", "22", "[s]\nk=22"},
