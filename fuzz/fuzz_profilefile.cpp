@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -96,8 +96,7 @@ bool isKeyLineOf(const QByteArray &text, const QByteArray &key)
 // Every line of before is in after, apart from the key's own line, whose value alone may
 // change; the lines added are a blank line, the section header and the key's line.
 void checkOtherLinesKept(const QByteArray &beforeBytes, const QByteArray &afterBytes,
-                         const QByteArray &section, const QByteArray &key,
-                         const QByteArray &value)
+                         const QByteArray &section, const QByteArray &key, const QByteArray &value)
 {
     check(beforeBytes.startsWith(kByteOrderMark) == afterBytes.startsWith(kByteOrderMark),
           "byte order mark added or lost");

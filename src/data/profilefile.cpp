@@ -21,9 +21,9 @@ char asciiLower(char c)
 // if they were Latin-1 would match names that differ.
 bool sameName(QByteArrayView a, QByteArrayView b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
 }
 
 // The section name of a "[name]" line, or nothing for other lines.
@@ -100,8 +100,8 @@ bool isWritableName(const QByteArray &section, const QByteArray &key)
 {
     if (hasLineEnd(section) || section.contains(']') || isBlankPadded(section))
         return false;
-    return !hasLineEnd(key) && !key.contains('=') && !isBlankPadded(key) &&
-           !key.startsWith(';') && !key.startsWith('[');
+    return !hasLineEnd(key) && !key.contains('=') && !isBlankPadded(key) && !key.startsWith(';') &&
+           !key.startsWith('[');
 }
 
 // The line end new lines take: the kind most of the file's lines end with (a run of CRs before
@@ -125,7 +125,7 @@ QByteArray dominantLineEnd(const auto &lines)
 } // namespace
 
 std::optional<QByteArray> ProfileFile::Snapshot::value(const QString &section,
-                                                        const QString &key) const
+                                                       const QString &key) const
 {
     const KeyLocation location = locate(m_lines, section.toUtf8(), key.toUtf8());
     if (location.keyLine < 0)
@@ -260,7 +260,8 @@ bool ProfileFile::writeStrings(const QString &section, const std::vector<KeyValu
             // The key keeps its spelling and the blanks around "="; only the value changes.
             QByteArray &text = lines[location.keyLine].text;
             qsizetype valueStart = text.indexOf('=') + 1;
-            while (valueStart < text.size() && (text[valueStart] == ' ' || text[valueStart] == '\t'))
+            while (valueStart < text.size() &&
+                   (text[valueStart] == ' ' || text[valueStart] == '\t'))
                 ++valueStart;
             const QByteArray replaced = text.left(valueStart) + value;
             if (replaced != text) {

@@ -27,9 +27,9 @@ public:
     {
     public:
         enum class Status {
-            Missing,  // no file: every read gives its default
-            Read,     // read and parsed
-            Refused,  // too large or unreadable: every read gives its default, writes fail
+            Missing, // no file: every read gives its default
+            Read,    // read and parsed
+            Refused, // too large or unreadable: every read gives its default, writes fail
         };
         Status status() const { return m_status; }
 
@@ -41,8 +41,8 @@ public:
 
         // The value without surrounding blanks, decoded as UTF-8, or the default when the section
         // or key is missing; cut to maxLength characters.
-        QString readString(const QString &section, const QString &key,
-                           const QString &defaultValue, int maxLength) const;
+        QString readString(const QString &section, const QString &key, const QString &defaultValue,
+                           int maxLength) const;
 
     private:
         friend class ProfileFile;

@@ -212,10 +212,18 @@ TEST_F(SettingsTest, WritesThatWouldNotReadBackAreRefusedAndLeaveTheFile)
         const char *value;
     };
     const Case cases[] = {
-        {"s", "k", "1\r\n[Evil]\r\nx=1"}, {"s", "k", "a\rb"}, {"s", "k", "a\nb"},
-        {"s", "k\n", "1"},                {"s", "a=b", "1"},  {"s", "", "1"},
-        {"s", " k", "1"},                 {"s", ";k", "1"},   {"s", "[k]", "1"},
-        {"s]x", "k", "1"},                {"a\nb", "k", "1"}, {"", "k", "1"},
+        {"s", "k", "1\r\n[Evil]\r\nx=1"},
+        {"s", "k", "a\rb"},
+        {"s", "k", "a\nb"},
+        {"s", "k\n", "1"},
+        {"s", "a=b", "1"},
+        {"s", "", "1"},
+        {"s", " k", "1"},
+        {"s", ";k", "1"},
+        {"s", "[k]", "1"},
+        {"s]x", "k", "1"},
+        {"a\nb", "k", "1"},
+        {"", "k", "1"},
     };
     ProfileFile profile(state.strIniFile);
     for (const Case &c : cases) {
@@ -366,7 +374,8 @@ TEST_F(SettingsTest, HandEditedValuesLoadSafely)
 
 TEST_F(SettingsTest, ArbitraryFileContentsReadAndWriteSafely)
 {
-    const char alphabet[] = {'[', ']', '=', ';', '\r', '\n', ' ', 'k', 'K', 's', '-', '7', '\xff', '\xe3'};
+    const char alphabet[] = {'[', ']', '=', ';', '\r', '\n',   ' ',
+                             'k', 'K', 's', '-', '7',  '\xff', '\xe3'};
     std::uint32_t seed = 777;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
     ProfileFile profile(state.strIniFile);

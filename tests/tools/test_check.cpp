@@ -155,10 +155,8 @@ TEST_F(CheckTest, ProgramNamesTheFolderAndTellsUsageFromDataFailures)
         int exitCode;
     };
     const Case cases[] = {
-        {{u8("--help")}, 0},
-        {{u8("-h")}, 0},
-        {{u8("--verbose")}, 2},
-        {{u8("-x"), dir.path()}, 2},
+        {{u8("--help")}, 0},           {{u8("-h")}, 0},
+        {{u8("--verbose")}, 2},        {{u8("-x"), dir.path()}, 2},
         {{dir.path(), dir.path()}, 2},
     };
     for (const Case &c : cases) {
@@ -166,7 +164,8 @@ TEST_F(CheckTest, ProgramNamesTheFolderAndTellsUsageFromDataFailures)
         run = runTool("quelbrin-check", c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         if (c.exitCode == 0) {
-            EXPECT_TRUE(run.output.startsWith(u8("usage: quelbrin-check"))) << run.output.toStdString();
+            EXPECT_TRUE(run.output.startsWith(u8("usage: quelbrin-check")))
+                << run.output.toStdString();
             EXPECT_TRUE(run.errors.isEmpty());
         } else {
             EXPECT_TRUE(run.errors.startsWith(u8("quelbrin-check: "))) << run.errors.toStdString();

@@ -16,9 +16,9 @@ struct ToolRun
     QString errors; // standard error
 };
 
-inline ToolRun runTool(const char *program, const QStringList &arguments,
-                       const QProcessEnvironment &environment =
-                           QProcessEnvironment::systemEnvironment())
+inline ToolRun
+runTool(const char *program, const QStringList &arguments,
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
