@@ -41,8 +41,10 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Starts Quelbrin from the build folder with the bundled data files; under a virtual display
-# when there is no display.
-run: build
+# when there is no display. Builds only the program and its data, not the tests and benchmarks.
+run: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target quelbrin quelbrin_data_files
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display (DISPLAY and WAYLAND_DISPLAY unset): starting Quelbrin under xvfb-run."; \
 	  xvfb-run -a -s "-screen 0 1600x1000x24" $(BUILD)/bin/quelbrin; \

@@ -71,7 +71,8 @@ void SaveFormSettings(const PublicModule &state, const FormSettingsWindow &windo
 
 void LoadFormSettings(PublicModule &state, FormSettingsWindow &window)
 {
-    const ProfileFile profile(state.strIniFile);
+    // One reading of the file for all the window's keys.
+    const ProfileFile::Snapshot profile = ProfileFile(state.strIniFile).load();
     const QString section = window.formName();
     const double dpiX = window.formLogicalDpiX();
     const double dpiY = window.formLogicalDpiY();

@@ -1,58 +1,52 @@
 #include "profilefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringList>
 
+#include <algorithm>
 #include <limits>
-#include <optional>
 
 namespace {
 
-QStringList readLines(const QString &path)
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+char asciiLower(char c)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    for (QString &line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    }
-    // A final line end leaves one empty piece that is not a line of the file.
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// Only ASCII letters fold: the names may be in any code page, and folding the bytes of one as
+// if they were Latin-1 would match names that differ.
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
 }
 
 // The section name of a "[name]" line, or nothing for other lines.
-std::optional<QStringView> sectionName(QStringView line)
+std::optional<QByteArray> sectionName(const QByteArray &line)
 {
-    line = line.trimmed();
-    if (line.size() < 2 || line.front() != u'[')
+    const QByteArray trimmed = line.trimmed();
+    if (trimmed.size() < 2 || trimmed.front() != '[')
         return std::nullopt;
-    const qsizetype close = line.indexOf(u']');
+    const qsizetype close = trimmed.indexOf(']');
     if (close < 0)
         return std::nullopt;
-    return line.mid(1, close - 1).trimmed();
+    return trimmed.mid(1, close - 1).trimmed();
 }
 
 // The key of a "key=value" line, or nothing for comments and other lines.
-std::optional<QStringView> keyName(QStringView line)
+std::optional<QByteArray> keyName(const QByteArray &line)
 {
-    const QStringView trimmed = line.trimmed();
-    if (trimmed.startsWith(u';'))
+    if (line.trimmed().startsWith(';'))
         return std::nullopt;
-    const qsizetype equals = line.indexOf(u'=');
+    const qsizetype equals = line.indexOf('=');
     if (equals < 0)
         return std::nullopt;
     return line.left(equals).trimmed();
-}
-
-bool sameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // Where a key lives in the lines of a file.
@@ -63,12 +57,14 @@ struct KeyLocation
     qsizetype sectionEnd = -1;  // one past the section's last key line
 };
 
-KeyLocation locate(const QStringList &lines, QStringView section, QStringView key)
+template <typename Lines>
+KeyLocation locate(const Lines &lines, QByteArrayView section, QByteArrayView key)
 {
     KeyLocation found;
     bool inSection = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto name = sectionName(lines[i])) {
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        const QByteArray &text = lines[i].text;
+        if (const auto name = sectionName(text)) {
             // The first section of the name is the one read and written.
             if (found.sectionLine >= 0)
                 inSection = false;
@@ -80,7 +76,7 @@ KeyLocation locate(const QStringList &lines, QStringView section, QStringView ke
         }
         if (!inSection)
             continue;
-        if (const auto name = keyName(lines[i])) {
+        if (const auto name = keyName(text)) {
             found.sectionEnd = i + 1;
             if (found.keyLine < 0 && sameName(*name, key))
                 found.keyLine = i;
@@ -89,37 +85,68 @@ KeyLocation locate(const QStringList &lines, QStringView section, QStringView ke
     return found;
 }
 
-std::optional<QString> lookup(const QString &path, const QString &section, const QString &key)
+bool hasLineEnd(QByteArrayView bytes)
 {
-    const QStringList lines = readLines(path);
-    const KeyLocation location = locate(lines, section, key);
-    if (location.keyLine < 0)
-        return std::nullopt;
-    const QString &line = lines[location.keyLine];
-    return line.mid(line.indexOf(u'=') + 1).trimmed();
+    return bytes.contains('\r') || bytes.contains('\n');
+}
+
+bool isBlankPadded(const QByteArray &name)
+{
+    return name.isEmpty() || name.trimmed().size() != name.size();
+}
+
+// Whether a section name and a key can be written so that they are found again.
+bool isWritableName(const QByteArray &section, const QByteArray &key)
+{
+    if (hasLineEnd(section) || section.contains(']') || isBlankPadded(section))
+        return false;
+    return !hasLineEnd(key) && !key.contains('=') && !isBlankPadded(key) && !key.startsWith(';') &&
+           !key.startsWith('[');
+}
+
+// The line end new lines take: the kind most of the file's lines end with (a run of CRs before
+// an LF counts as CR LF), CR LF when no line has one. Ties go to CR LF, then LF.
+QByteArray dominantLineEnd(const auto &lines)
+{
+    int crLf = 0, lf = 0, cr = 0;
+    for (const auto &line : lines) {
+        if (line.end.endsWith("\r\n"))
+            ++crLf;
+        else if (line.end == "\n")
+            ++lf;
+        else if (!line.end.isEmpty())
+            ++cr;
+    }
+    if (crLf >= lf && crLf >= cr)
+        return QByteArrayLiteral("\r\n");
+    return lf >= cr ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r");
 }
 
 } // namespace
 
-ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
-
-bool ProfileFile::exists() const
+std::optional<QByteArray> ProfileFile::Snapshot::value(const QString &section,
+                                                       const QString &key) const
 {
-    return QFileInfo(m_path).isFile();
+    const KeyLocation location = locate(m_lines, section.toUtf8(), key.toUtf8());
+    if (location.keyLine < 0)
+        return std::nullopt;
+    const QByteArray &text = m_lines[location.keyLine].text;
+    return text.mid(text.indexOf('=') + 1).trimmed();
 }
 
-qint64 ProfileFile::readInt(const QString &section, const QString &key, qint64 defaultValue) const
+qint64 ProfileFile::Snapshot::readInt(const QString &section, const QString &key,
+                                      qint64 defaultValue) const
 {
-    const auto value = lookup(m_path, section, key);
+    const auto value = this->value(section, key);
     if (!value)
         return defaultValue;
     qsizetype i = 0;
-    const bool negative = i < value->size() && value->at(i) == u'-';
+    const bool negative = i < value->size() && value->at(i) == '-';
     if (negative)
         ++i;
     qint64 number = 0;
-    for (; i < value->size() && value->at(i) >= u'0' && value->at(i) <= u'9'; ++i) {
-        number = number * 10 + (value->at(i).unicode() - u'0');
+    for (; i < value->size() && value->at(i) >= '0' && value->at(i) <= '9'; ++i) {
+        number = number * 10 + (value->at(i) - '0');
         if (number > std::numeric_limits<qint32>::max())
             number = qint64(std::numeric_limits<qint32>::max()) + 1;
     }
@@ -128,11 +155,68 @@ qint64 ProfileFile::readInt(const QString &section, const QString &key, qint64 d
                               std::numeric_limits<qint32>::max());
 }
 
+QString ProfileFile::Snapshot::readString(const QString &section, const QString &key,
+                                          const QString &defaultValue, int maxLength) const
+{
+    const auto value = this->value(section, key);
+    return (value ? QString::fromUtf8(*value) : defaultValue).left(std::max(maxLength, 0));
+}
+
+ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
+
+bool ProfileFile::exists() const
+{
+    return QFileInfo(m_path).isFile();
+}
+
+ProfileFile::Snapshot ProfileFile::load() const
+{
+    Snapshot snapshot;
+    QFile file(m_path);
+    if (!file.exists())
+        return snapshot;
+    snapshot.m_status = Snapshot::Status::Refused;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+        return snapshot;
+    // Read no more than the limit even when the file grew since its size was asked.
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
+        return snapshot;
+    snapshot.m_status = Snapshot::Status::Read;
+
+    qsizetype start = 0;
+    if (bytes.startsWith(kByteOrderMark)) {
+        snapshot.m_byteOrderMark = bytes.left(3);
+        start = 3;
+    }
+    // A line ends at an LF, or at a run of CRs with the LF that may follow it: files from old
+    // systems end lines with CR alone, and a CR CR LF stays one line end instead of growing or
+    // losing a CR with each save.
+    const qsizetype size = bytes.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        while (next < size && bytes[next] == '\r')
+            ++next;
+        if (next < size && bytes[next] == '\n')
+            ++next;
+        snapshot.m_lines.push_back({bytes.mid(start, end - start), bytes.mid(end, next - end)});
+        start = next;
+    }
+    return snapshot;
+}
+
+qint64 ProfileFile::readInt(const QString &section, const QString &key, qint64 defaultValue) const
+{
+    return load().readInt(section, key, defaultValue);
+}
+
 QString ProfileFile::readString(const QString &section, const QString &key,
                                 const QString &defaultValue, int maxLength) const
 {
-    const auto value = lookup(m_path, section, key);
-    return (value ? *value : defaultValue).left(std::max(maxLength, 0));
+    return load().readString(section, key, defaultValue, maxLength);
 }
 
 bool ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
@@ -142,27 +226,101 @@ bool ProfileFile::writeString(const QString &section, const QString &key, const 
 
 bool ProfileFile::writeStrings(const QString &section, const std::vector<KeyValue> &values)
 {
-    QStringList lines = readLines(m_path);
+    const QByteArray sectionBytes = section.toUtf8();
+    std::vector<std::pair<QByteArray, QByteArray>> encoded;
     for (const auto &[key, value] : values) {
-        const KeyLocation location = locate(lines, section, key);
+        encoded.emplace_back(key.toUtf8(), value.toUtf8());
+        if (!isWritableName(sectionBytes, encoded.back().first) ||
+            hasLineEnd(encoded.back().second))
+            return false;
+    }
+
+    Snapshot snapshot = load();
+    if (snapshot.m_status == Snapshot::Status::Refused)
+        return false;
+    auto &lines = snapshot.m_lines;
+    const QByteArray lineEnd = dominantLineEnd(lines);
+    bool changed = false;
+    auto insert = [&](qsizetype at, QByteArray text) {
+        // A last line without a line end gets one before anything follows it.
+        if (at == qsizetype(lines.size()) && !lines.empty() && lines.back().end.isEmpty())
+            lines.back().end = lineEnd;
+        // Before a blank line, a CR alone would join the blank line's end when the file is read
+        // again, and the lines after it would shift; CR LF keeps them apart.
+        QByteArray end = lineEnd;
+        if (end == "\r" && at < qsizetype(lines.size()) && lines[at].text.isEmpty())
+            end += '\n';
+        lines.insert(lines.begin() + at, {std::move(text), std::move(end)});
+        changed = true;
+    };
+
+    for (const auto &[key, value] : encoded) {
+        const KeyLocation location = locate(lines, sectionBytes, key);
         if (location.keyLine >= 0) {
-            // The key keeps its spelling; only the value changes.
-            QString &line = lines[location.keyLine];
-            line = line.left(line.indexOf(u'=')).trimmed() + u'=' + value;
+            // The key keeps its spelling and the blanks around "="; only the value changes.
+            QByteArray &text = lines[location.keyLine].text;
+            qsizetype valueStart = text.indexOf('=') + 1;
+            while (valueStart < text.size() &&
+                   (text[valueStart] == ' ' || text[valueStart] == '\t'))
+                ++valueStart;
+            const QByteArray replaced = text.left(valueStart) + value;
+            if (replaced != text) {
+                text = replaced;
+                changed = true;
+            }
         } else if (location.sectionLine >= 0) {
-            lines.insert(location.sectionEnd, key + u'=' + value);
+            insert(location.sectionEnd, key + '=' + value);
         } else {
-            if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
-                lines.append(QString());
-            lines.append(u'[' + section + u']');
-            lines.append(key + u'=' + value);
+            // A blank line sets the new section apart, except after a line that ends in CR: the
+            // blank line's end would join that run of CRs, and a second reading would not find
+            // the line that was written.
+            if (!lines.empty() && !lines.back().text.trimmed().isEmpty()) {
+                const QByteArray &previousEnd =
+                    lines.back().end.isEmpty() ? lineEnd : lines.back().end;
+                if (!previousEnd.endsWith('\r'))
+                    insert(qsizetype(lines.size()), QByteArray());
+            }
+            insert(qsizetype(lines.size()), '[' + sectionBytes + ']');
+            insert(qsizetype(lines.size()), key + '=' + value);
         }
     }
+    if (!changed)
+        return true;
+
+    QByteArray bytes = snapshot.m_byteOrderMark;
+    for (const auto &line : lines)
+        bytes += line.text + line.end;
+    // A file the next start would refuse to read is not written.
+    if (bytes.size() > kMaxFileSize)
+        return false;
 
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(lines.join(u'\n').toUtf8());
-    file.write("\n");
+    file.write(bytes);
     return file.commit();
+}
+
+int ProfileFile::removeLeftoverSaveFiles() const
+{
+    // The atomic save writes a temporary file named after the settings file and renames it over
+    // the file; only a kill between the two leaves it behind.
+    const QFileInfo settings(m_path);
+    const QString prefix = settings.fileName() + u'.';
+    const QDir folder = settings.absoluteDir();
+    int removed = 0;
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix) || entry.isSymLink())
+            continue;
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        const bool random = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return c.unicode() < 128 && c.isLetterOrNumber();
+        });
+        if (random && QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }

@@ -7,6 +7,25 @@
 
 using namespace testsupport;
 
+// File bytes in failure messages as text with escapes, line ends and code pages visible.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    *os << '"';
+    for (const char c : bytes) {
+        if (c == '\r')
+            *os << "\\r";
+        else if (c == '\n')
+            *os << "\\n";
+        else if (c >= 0x20 && c < 0x7F)
+            *os << c;
+        else
+            *os << "\\x" << QByteArray(1, c).toHex().constData();
+    }
+    *os << '"';
+}
+QT_END_NAMESPACE
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -65,8 +84,8 @@ TEST_F(SettingsTest, ProfileCreatesMatchesWithoutCaseAndReplacesInPlace)
     ASSERT_TRUE(profile.writeString(u8("frmMap"), u8("Width"), u8("40")));
     ASSERT_TRUE(profile.writeString(u8("New"), u8("Visible"), u8("True")));
     EXPECT_EQ(readAll(state.strIniFile).toStdString(),
-              "; kept comment\n[frmMap]\nHeight=250\nWidth=40\nunrelated line\n\n"
-              "[Other]\nKey=1\n\n[New]\nVisible=True\n");
+              "; kept comment\r\n[frmMap]\r\nHeight=250\r\nWidth=40\r\nunrelated line\r\n\r\n"
+              "[Other]\r\nKey=1\r\n\r\n[New]\r\nVisible=True\r\n");
     EXPECT_EQ(profile.readString(u8("new"), u8("visible"), u8("x"), 9), u8("True"));
 }
 
@@ -104,6 +123,162 @@ TEST_F(SettingsTest, ProfileWriteToAnUnwritablePlaceReportsFailureAndKeepsTheFil
 {
     ProfileFile missingFolder(dir.filePath(u8("no/such/folder/Quelbrin.ini")));
     EXPECT_FALSE(missingFolder.writeString(u8("s"), u8("k"), u8("1")));
+}
+
+// A file from another system: a byte order mark, CR LF line ends, a code page 932 comment, a
+// Latin-1 comment and a value Quelbrin never writes. Only the values written may change.
+TEST_F(SettingsTest, ForeignFileSurvivesTenSavesExceptTheValuesWritten)
+{
+    const QByteArray cp932Comment = "; " + encodeCp932(u8("地図の設定"));
+    auto fileWith = [&](const QRect &twips) {
+        QByteArray bytes = "\xEF\xBB\xBF" + cp932Comment + "\r\n[frmMap]\r\n; caf\xE9\r\n";
+        bytes += "Visible=True\r\nHeight=" + QByteArray::number(twips.height()) +
+                 "\r\nLeft = " + QByteArray::number(twips.x()) +
+                 "\r\nTop=" + QByteArray::number(twips.y()) +
+                 "\r\nWidth=" + QByteArray::number(twips.width()) + "\r\n";
+        for (int slot = 0; slot < kColorSlotCount; ++slot)
+            bytes += QByteArray(kColorSlotNames[slot]) + '=' +
+                     QByteArray::number(kDefaultColors[slot]) + "\r\n";
+        bytes += "nMapScale=1\r\n\r\n[frmInfoStation]\r\nMemo=" + encodeCp932(u8("東京駅")) +
+                 "\r\nVisible=False\r\n";
+        return bytes;
+    };
+    writeBytes(state.strIniFile, fileWith({1, 2, 3, 4}));
+
+    FakeWindow map("frmMap");
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        map.geometry = {round, 2 * round, 100 + round, 50 + round};
+        SaveFormSettings(state, map);
+        const QRect twips(15 * round, 30 * round, 15 * (100 + round), 15 * (50 + round));
+        ASSERT_EQ(readAll(state.strIniFile), fileWith(twips));
+    }
+    FakeWindow restored("frmMap");
+    LoadFormSettings(state, restored);
+    EXPECT_EQ(restored.geometry, map.geometry);
+}
+
+// Each case is written twice: the first write gives the expected file, the second changes
+// nothing, and the value reads back.
+TEST_F(SettingsTest, LineEndsAreKeptAndNewLinesTakeTheFilesOwn)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray before;
+        const char *section;
+        const char *key;
+        const char *value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"CR LF value", "[s]\r\nk=1\r\n", "s", "k", "2", "[s]\r\nk=2\r\n"},
+        {"CR CR LF value", "[s]\r\r\nk=1\r\r\n", "s", "k", "2", "[s]\r\r\nk=2\r\r\n"},
+        {"CR CR LF new key", "[s]\r\r\nk=1\r\r\n", "s", "j", "3", "[s]\r\r\nk=1\r\r\nj=3\r\n"},
+        {"CR only, key found", "[s]\rk=1\r", "S", "K", "2", "[s]\rk=2\r"},
+        {"CR only, new key", "[s]\rk=1\r", "s", "j", "3", "[s]\rk=1\rj=3\r"},
+        {"LF, new section", "[s]\nk=1\n", "t", "j", "3", "[s]\nk=1\n\n[t]\nj=3\n"},
+        // A blank line after a CR would merge into that line's end on the next reading.
+        {"CR only, new section", "[t]\rk=1\r", "s", "j", "3", "[t]\rk=1\r[s]\rj=3\r"},
+        {"CR before a blank line", "[s]\rk=1\r\n\r[t]\rx=1\r", "s", "j", "3",
+         "[s]\rk=1\r\nj=3\r\n\r[t]\rx=1\r"},
+        {"most lines CR LF", "a\r\nb\r\n[s]\n", "s", "k", "1", "a\r\nb\r\n[s]\nk=1\r\n"},
+        {"last line unended, new key", "[s]\nk=1", "s", "j", "3", "[s]\nk=1\nj=3\n"},
+        {"last line unended, value", "[s]\nk=1", "s", "k", "22", "[s]\nk=22"},
+        {"blanks around =", "[s]\n  k =  1 \n", "s", "k", "2", "[s]\n  k =  2\n"},
+        {"new file", "", "s", "k", "1", "[s]\r\nk=1\r\n"},
+        {"byte order mark only", "\xEF\xBB\xBF", "s", "k", "1", "\xEF\xBB\xBF[s]\r\nk=1\r\n"},
+        {"UTF-8 value", "[s]\r\nk=1\r\n", "s", "k", "東京", "[s]\r\nk=東京\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(state.strIniFile, c.before);
+        ProfileFile profile(state.strIniFile);
+        for (int write = 0; write < 2; ++write) {
+            ASSERT_TRUE(profile.writeString(u8(c.section), u8(c.key), u8(c.value)));
+            EXPECT_EQ(readAll(state.strIniFile), c.after);
+        }
+        EXPECT_EQ(profile.readString(u8(c.section), u8(c.key), u8("missing"), 99), u8(c.value));
+    }
+}
+
+TEST_F(SettingsTest, WritesThatWouldNotReadBackAreRefusedAndLeaveTheFile)
+{
+    const QByteArray before = "[s]\r\nk=1\r\n";
+    struct Case
+    {
+        const char *section;
+        const char *key;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"s", "k", "1\r\n[Evil]\r\nx=1"},
+        {"s", "k", "a\rb"},
+        {"s", "k", "a\nb"},
+        {"s", "k\n", "1"},
+        {"s", "a=b", "1"},
+        {"s", "", "1"},
+        {"s", " k", "1"},
+        {"s", ";k", "1"},
+        {"s", "[k]", "1"},
+        {"s]x", "k", "1"},
+        {"a\nb", "k", "1"},
+        {"", "k", "1"},
+    };
+    ProfileFile profile(state.strIniFile);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QByteArray(c.section).toPercentEncoding().toStdString() + " " +
+                     QByteArray(c.key).toPercentEncoding().toStdString() + " " +
+                     QByteArray(c.value).toPercentEncoding().toStdString());
+        writeBytes(state.strIniFile, before);
+        EXPECT_FALSE(profile.writeString(u8(c.section), u8(c.key), u8(c.value)));
+        EXPECT_EQ(readAll(state.strIniFile), before);
+    }
+    // One refused key stops the whole group.
+    EXPECT_FALSE(profile.writeStrings(u8("s"), {{u8("k"), u8("2")}, {u8("j"), u8("x\ny")}}));
+    EXPECT_EQ(readAll(state.strIniFile), before);
+}
+
+TEST_F(SettingsTest, FileOverAMegabyteIsNeitherReadNorWritten)
+{
+    const QByteArray head = "[frmMap]\r\nHeight=1500\r\n;";
+    for (const qint64 size : {ProfileFile::kMaxFileSize, ProfileFile::kMaxFileSize + 1}) {
+        SCOPED_TRACE(size);
+        const QByteArray before = head + QByteArray(size - head.size(), 'x');
+        writeBytes(state.strIniFile, before);
+        ProfileFile profile(state.strIniFile);
+        const bool refused = size > ProfileFile::kMaxFileSize;
+        EXPECT_EQ(profile.load().status(), refused ? ProfileFile::Snapshot::Status::Refused
+                                                   : ProfileFile::Snapshot::Status::Read);
+        EXPECT_EQ(profile.readInt(u8("frmMap"), u8("Height"), 7), refused ? 7 : 1500);
+
+        FakeWindow map("frmMap");
+        LoadFormSettings(state, map);
+        EXPECT_EQ(map.geometry.height(), refused ? 200 : 100);
+        // A write that would take the file over the limit is refused as well.
+        EXPECT_FALSE(profile.writeString(u8("frmMap"), u8("Width"), u8("1")));
+        EXPECT_EQ(readAll(state.strIniFile), before);
+    }
+}
+
+TEST_F(SettingsTest, LeftoversOfAKilledSaveAreRemoved)
+{
+    const char *leftovers[] = {"Quelbrin.ini.AbC123", "Quelbrin.ini.zzzzzz"};
+    const char *kept[] = {"Quelbrin.ini",         "Quelbrin.ini.bak",   "Quelbrin.ini.abc12",
+                          "Quelbrin.ini.abc1234", "Other.ini.abcdef",   "quelbrin.ini.abcdef",
+                          "Quelbrin.ini.ab-123",  "Quelbrin.iniXabcdef"};
+    for (const char *name : leftovers)
+        writeBytes(dir.filePath(u8(name)), "[s]\r\n");
+    for (const char *name : kept)
+        writeBytes(dir.filePath(u8(name)), "[s]\r\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u8("Quelbrin.ini.Dir123")));
+
+    EXPECT_EQ(ProfileFile(state.strIniFile).removeLeftoverSaveFiles(), 2);
+    for (const char *name : leftovers)
+        EXPECT_FALSE(QFile::exists(dir.filePath(u8(name)))) << name;
+    for (const char *name : kept)
+        EXPECT_TRUE(QFile::exists(dir.filePath(u8(name)))) << name;
+    EXPECT_TRUE(QFileInfo(dir.filePath(u8("Quelbrin.ini.Dir123"))).isDir());
 }
 
 TEST_F(SettingsTest, SaveThenLoadRoundTripsAMapWindow)
@@ -199,7 +374,8 @@ TEST_F(SettingsTest, HandEditedValuesLoadSafely)
 
 TEST_F(SettingsTest, ArbitraryFileContentsReadAndWriteSafely)
 {
-    const char alphabet[] = {'[', ']', '=', ';', '\r', '\n', ' ', 'k', 'K', 's', '-', '7', '\xff', '\xe3'};
+    const char alphabet[] = {'[', ']', '=', ';', '\r', '\n',   ' ',
+                             'k', 'K', 's', '-', '7',  '\xff', '\xe3'};
     std::uint32_t seed = 777;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
     ProfileFile profile(state.strIniFile);

@@ -1,6 +1,7 @@
 #include "datachecker.h"
 #include "mappicture.h"
 #include "testsupport.h"
+#include "toolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +134,42 @@ TEST(BundledData, HasNoErrors)
     EXPECT_GE(report.stations, 900);
     EXPECT_GE(report.routes, 150);
     EXPECT_GE(report.trains, 90);
+}
+
+TEST_F(CheckTest, ProgramNamesTheFolderAndTellsUsageFromDataFailures)
+{
+    write(kStations, "路線名,よみ,経路\n線A,せんえー,東京～京都\n線B,せんびー,京都のみ\n",
+          "種別,列車名,よみ,運転区間\n");
+    const QString folder = dir.path() + u'/';
+    ToolRun run = runTool("quelbrin-check", {dir.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains(
+        u8("quelbrin-check: ") + folder +
+        u8("路線データ.csv:3: error: "
+           "路線データファイル（路線データ.csv）を開くときにエラーが発生しました。\n")))
+        << run.output.toStdString();
+
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{u8("--help")}, 0},           {{u8("-h")}, 0},
+        {{u8("--verbose")}, 2},        {{u8("-x"), dir.path()}, 2},
+        {{dir.path(), dir.path()}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        run = runTool("quelbrin-check", c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(run.output.startsWith(u8("usage: quelbrin-check")))
+                << run.output.toStdString();
+            EXPECT_TRUE(run.errors.isEmpty());
+        } else {
+            EXPECT_TRUE(run.errors.startsWith(u8("quelbrin-check: "))) << run.errors.toStdString();
+            EXPECT_TRUE(run.output.isEmpty());
+        }
+    }
 }

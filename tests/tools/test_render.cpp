@@ -1,7 +1,7 @@
 #include "testsupport.h"
+#include "toolrun.h"
 
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,9 @@ using namespace testsupport;
 
 namespace {
 
-struct ToolRun
-{
-    int exitCode;
-    QString errors;
-};
-
 ToolRun render(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QString::fromUtf8(QUELBRIN_BINARY_DIR "/quelbrin-render"), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    return runTool("quelbrin-render", arguments);
 }
 
 } // namespace
@@ -48,17 +39,39 @@ TEST(Render, ReportsReadFailuresAndBadArguments)
     const QString out = dir.filePath(u8("map.png"));
     ToolRun run = render({u8("--data"), dir.path(), u8("-o"), out});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.errors.contains(u8("路線データファイル（路線データ.csv）が見つかりません。")));
+    // The tool, the folder and the file, on one line.
+    EXPECT_EQ(run.errors, u8("quelbrin-render: ") + dir.path() +
+                              u8("/: 路線データファイル（路線データ.csv）が見つかりません。\n"));
     EXPECT_FALSE(QFile::exists(out));
 
     copySampleData(dir.path());
     for (const QStringList &arguments :
          {QStringList{u8("--scale"), u8("3")}, QStringList{u8("--size"), u8("0x10")},
           QStringList{u8("--train"), u8("無い列車")}, QStringList{u8("--station"), u8("99")},
-          QStringList{u8("--station"), u8("1"), u8("--route"), u8("1")}}) {
+          QStringList{u8("--station"), u8("1"), u8("--route"), u8("1")},
+          QStringList{u8("--no-such-option")}, QStringList{u8("-x")},
+          QStringList{u8("stray-argument")}, QStringList{u8("--scale")}}) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         run = render(QStringList{u8("--data"), dir.path(), u8("-o"), out} + arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_FALSE(run.errors.isEmpty());
+    }
+}
+
+TEST(Render, UsageErrorsWithoutOutputOptionAndHelp)
+{
+    // A missing value and a missing -o are usage errors too, not data failures.
+    for (const QStringList &arguments : {QStringList{u8("-o")}, QStringList{}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ToolRun run = render(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.errors.startsWith(u8("quelbrin-render: "))) << run.errors.toStdString();
+    }
+    for (const char *help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        const ToolRun run = render({u8(help)});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.output.contains(u8("--scale"))) << run.output.toStdString();
+        EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
     }
 }

@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Draws the Quelbrin map into a PNG picture."));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption dataOption(
         QStringLiteral("data"),
         QStringLiteral("Folder of the three data files (default: the program's folder)."),
@@ -88,12 +88,21 @@ int main(int argc, char *argv[])
         QStringLiteral("The PNG file to write."), QStringLiteral("FILE"));
     parser.addOptions({dataOption, centerOption, scaleOption, sizeOption, stationOption,
                        routeOption, trainOption, outputOption});
-    parser.process(app);
 
+    // Usage errors exit with 2 and data failures with 1, so a script can tell them apart; Qt's
+    // own handling would exit with 1 for both.
     auto usageError = [](const QString &text) {
         printError(text);
+        std::fputs("Try 'quelbrin-render --help'.\n", stderr);
         return 2;
     };
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption) || parser.optionNames().contains(QStringLiteral("help-all")))
+        parser.showHelp(0); // to standard output; does not return
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("unexpected argument ") +
+                          parser.positionalArguments().constFirst());
     if (!parser.isSet(outputOption))
         return usageError(QStringLiteral("-o FILE is required"));
     const int selectionCount = int(parser.isSet(stationOption)) + int(parser.isSet(routeOption)) +
@@ -113,8 +122,8 @@ int main(int argc, char *argv[])
                                ? AppPathFromFolder(QDir(parser.value(dataOption)).absolutePath())
                                : GetAppPath();
     PublicModule state;
-    const bool loaded = RunStartup(state, folder, [](const QString &, const QString &text) {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
+    const bool loaded = RunStartup(state, folder, [&folder](const QString &, const QString &text) {
+        printError(folder + QStringLiteral(": ") + text);
     });
     if (!loaded)
         return 1;

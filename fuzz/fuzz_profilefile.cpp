@@ -1,0 +1,199 @@
+// Fuzz target for the settings file: arbitrary bytes as the file, then writes.
+//
+// Input: the first byte picks a section, a key and a value from small tables (case variants,
+// non-ASCII names, values with "=", ";" and blanks); the remaining bytes are the file. After the
+// write, the value must read back, every line of the file other than the one written or the
+// ones added must be there byte for byte (a last line without a line end may gain one), a
+// repeated write must change nothing, and writes that could inject lines must be refused with
+// the file untouched. Any violation aborts.
+
+#include "profilefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const char *const kSections[] = {"s", "S", "frmMap", "frmInfoTrain", "東京", "a b"};
+const char *const kKeys[] = {"k", "K", "Height", "grdInfo.ColWidth(0)", "駅", "x y"};
+const char *const kValues[] = {"", "0", "-42", "True", "東京～大阪", "a=b ; c", "[s]"};
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+void check(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "settings file invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write the input file");
+    check(file.write(bytes) == bytes.size(), "cannot write the input file");
+}
+
+struct Line
+{
+    QByteArray text;
+    QByteArray end;
+    bool operator==(const Line &) const = default;
+};
+
+// A plain reading of the line rule: a line ends at LF, or at CRs followed by an optional LF.
+std::vector<Line> splitLines(QByteArray bytes)
+{
+    if (bytes.startsWith(kByteOrderMark))
+        bytes.remove(0, 3);
+    std::vector<Line> lines;
+    Line current;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n') {
+            current.end = "\n";
+        } else if (c == '\r') {
+            current.end = "\r";
+            while (i + 1 < bytes.size() && bytes[i + 1] == '\r')
+                current.end += bytes[++i];
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                current.end += bytes[++i];
+        } else {
+            current.text += c;
+            continue;
+        }
+        lines.push_back(current);
+        current = Line();
+    }
+    if (!current.text.isEmpty())
+        lines.push_back(current);
+    return lines;
+}
+
+bool isKeyLineOf(const QByteArray &text, const QByteArray &key)
+{
+    const qsizetype equals = text.indexOf('=');
+    return equals >= 0 && !text.trimmed().startsWith(';') &&
+           text.left(equals).trimmed().toLower() == key.toLower();
+}
+
+// Every line of before is in after, apart from the key's own line, whose value alone may
+// change; the lines added are a blank line, the section header and the key's line.
+void checkOtherLinesKept(const QByteArray &beforeBytes, const QByteArray &afterBytes,
+                         const QByteArray &section, const QByteArray &key, const QByteArray &value)
+{
+    check(beforeBytes.startsWith(kByteOrderMark) == afterBytes.startsWith(kByteOrderMark),
+          "byte order mark added or lost");
+    const std::vector<Line> before = splitLines(beforeBytes);
+    const std::vector<Line> after = splitLines(afterBytes);
+    size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const std::vector<Line> removed(before.begin() + prefix, before.end() - suffix);
+    std::vector<Line> added(after.begin() + prefix, after.end() - suffix);
+
+    check(removed.size() <= 1, "more than one line changed or lost");
+    if (removed.size() == 1) {
+        check(!added.empty(), "a line was lost");
+        const Line &old = removed.front();
+        Line &now = added.front();
+        if (old.text == now.text) {
+            // A last line without a line end gets one when lines follow it.
+            check(old.end.isEmpty() && !now.end.isEmpty() && prefix + 1 == before.size(),
+                  "a kept line changed its line end");
+        } else {
+            check(old.end == now.end, "the written line lost its line end");
+            check(isKeyLineOf(old.text, key), "a line other than the key's changed");
+            check(now.text.endsWith(value) &&
+                      now.text.left(now.text.size() - value.size()).trimmed() ==
+                          old.text.left(old.text.indexOf('=') + 1).trimmed(),
+                  "the key's line changed beyond its value");
+        }
+        added.erase(added.begin());
+    }
+    check(added.size() <= 3, "too many lines added");
+    for (const Line &line : added) {
+        check(line.text.isEmpty() || line.text == '[' + section + ']' ||
+                  line.text == key + '=' + value,
+              "an unexpected line was added");
+        check(!line.end.isEmpty(), "an added line has no line end");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // Every save syncs the file to disk; in memory that costs nothing and the fuzzer runs many
+    // times faster.
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/fuzz_profilefile-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/fuzz_profilefile-XXXXXX"));
+    check(dir.isValid(), "no temporary folder");
+    const QString path = dir.filePath(QStringLiteral("Quelbrin.ini"));
+    if (size == 0)
+        return 0;
+
+    const unsigned selector = data[0];
+    const QByteArray section = kSections[selector % 6];
+    const QByteArray key = kKeys[(selector / 6) % 6];
+    const QByteArray value = kValues[(selector / 36) % 7];
+    const QByteArray before(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    writeFile(path, before);
+
+    ProfileFile profile(path);
+    const QString sectionText = QString::fromUtf8(section);
+    const QString keyText = QString::fromUtf8(key);
+    const QString valueText = QString::fromUtf8(value);
+
+    // Reads of anything must be safe.
+    profile.readInt(sectionText, keyText, 1);
+    const ProfileFile::Snapshot snapshot = profile.load();
+    snapshot.readString(QStringLiteral("frmMap"), QStringLiteral("Visible"), QString(), 9);
+
+    // Writes that would inject a section or break a line are refused, the file untouched.
+    check(!profile.writeString(sectionText, keyText, QStringLiteral("1\r\n[Evil]\r\nx=1")),
+          "a value with line ends was written");
+    check(!profile.writeString(sectionText, QStringLiteral("a=b"), valueText),
+          "a key with = was written");
+    check(!profile.writeString(QStringLiteral("s]x"), keyText, valueText),
+          "a section name with ] was written");
+    check(readFile(path) == before, "a refused write changed the file");
+
+    if (before.size() > ProfileFile::kMaxFileSize) {
+        check(!profile.writeString(sectionText, keyText, valueText), "oversized file written");
+        check(readFile(path) == before, "an oversized file was changed");
+        return 0;
+    }
+
+    check(profile.writeString(sectionText, keyText, valueText), "write failed");
+    const QByteArray after = readFile(path);
+    check(profile.readString(sectionText, keyText, QStringLiteral("\x01missing"), 1 << 20) ==
+              valueText,
+          "the value does not read back");
+    checkOtherLinesKept(before, after, section, key, value);
+
+    check(profile.writeString(sectionText, keyText, valueText), "repeated write failed");
+    check(readFile(path) == after, "a repeated write changed the file");
+    return 0;
+}
