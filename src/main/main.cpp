@@ -1,6 +1,7 @@
 #include "frmmainmdi.h"
 #include "messagebox.h"
 #include "publicmodule.h"
+#include "quelbrinversion.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(QUELBRIN_VERSION));
 
     PublicModule state;
     const bool loaded =
