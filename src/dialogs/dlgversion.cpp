@@ -27,7 +27,8 @@ dlgVersion::dlgVersion(PublicModule &state, ProgramWindows &windows, QWidget *pa
     lbrTitleVersion->setText(m_state.strAppTitle + u' ' + BuildVersionText());
     lbrCopyright->setText(BuildCopyrightText());
     place(lbrTitleVersion, 240, 240, 3720, 300);
-    place(lbrCopyright, 240, 660, 3720, 300);
+    // Below the OK button, so the notice may take the whole width.
+    place(lbrCopyright, 240, 720, 5040, 300);
     place(OKButton, 4080, 240, 1215, 375);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &dlgVersion::dismiss);
