@@ -2,6 +2,7 @@
 #include "messagebox.h"
 #include "profilefile.h"
 #include "publicmodule.h"
+#include "quelbrinversion.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
 
     // What a save killed before its last step left beside the settings file.
     ProfileFile(appPath + QStringLiteral("Quelbrin.ini")).removeLeftoverSaveFiles();
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(QUELBRIN_VERSION));
 
     PublicModule state;
     const bool loaded =

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "listhighlight.h"
+#include "quelbrindialog.h"
+
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// One entry of a search: its text and its result code (station index, 10000 + route index or
+// 20000 + train index).
+struct SearchEntry
+{
+    QString text;
+    qint16 code = 0;
+};
+
+// Every station, then every route, then every train whose name or reading contains the text
+// exactly (no folding of case, width or kana), each kind in table order. Route and train
+// entries carry the section shown in their list window's grid.
+std::vector<SearchEntry> SearchEntries(const PublicModule &state, const ProgramWindows &windows,
+                                       const QString &text);
+
+// The search dialog: finds stations, routes and trains by part of their name or reading, and
+// makes the chosen one the program's selection. It keeps its text and last results between
+// openings.
+//
+// The frame opens it with: state.bDialogClosed = false; dlg->hide(); dlg->exec();
+class dlgSearch : public QuelbrinDialog
+{
+    Q_OBJECT
+
+public:
+    dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *parent = nullptr);
+
+    QLineEdit *txtSearchStr;
+    QPushButton *SearchButton;
+    QLabel *lblMessage;
+    QListWidget *lbxResultList;
+    QPushButton *OKButton;
+    QPushButton *CancelButton;
+
+protected:
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+
+private:
+    void txtSearchStr_Change();
+    void SearchButton_Click();
+    void chooseEntry();
+    void selectListRow(ListWindow kind, qint16 n);
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *lblResult;
+    // An entry was chosen during this opening: the map comes forward when the dialog closes.
+    bool bResultChosen = false;
+};

@@ -1,0 +1,233 @@
+#include "dlgstation.h"
+
+#include "course.h"
+#include "frminforoute.h"
+#include "frminfotrain.h"
+#include "listgrid.h"
+#include "programwindows.h"
+#include "publicmodule.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+qint16 itemData(const QListWidgetItem *item)
+{
+    return qint16(item->data(Qt::UserRole).toInt());
+}
+
+const QListWidgetItem *selectedItem(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+// The section text of a list row; the row's own text when the grid has it.
+QString gridSection(const ListGrid *grid, int row, const QString &fallback)
+{
+    return grid && row > 0 ? grid->cellText(row, 3) : fallback;
+}
+
+} // namespace
+
+QString StopText(QStringView stopMark)
+{
+    if (stopMark == QStringView(u"●"))
+        return QStringLiteral("(全線通過)");
+    if (stopMark == QStringView(u"○"))
+        return QStringLiteral("(一部路線停車)");
+    return QStringLiteral("(全線停車)");
+}
+
+void SelectGridRow(ListGrid &grid, int row)
+{
+    grid.setCurrentRow(row);
+    grid.setEndRow(row);
+    grid.setCurrentColumn(1);
+    grid.setEndColumn(grid.columnCount() - 1);
+    grid.setTopRow(row);
+}
+
+dlgStation::dlgStation(PublicModule &state, ProgramWindows &windows, QWidget *parent)
+    : QuelbrinDialog(state, windows, parent, 23, 5544, 5388),
+      lbxRouteList(new QListWidget(this)), lbxTrainList(new QListWidget(this)),
+      OKButton(new QPushButton(QStringLiteral("OK"), this)),
+      CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)),
+      lblRoute(new QLabel(QStringLiteral("乗り入れ路線："), this)),
+      lblTrain(new QLabel(QStringLiteral("乗り入れ列車（新幹線，寝台特急，特急）："), this))
+{
+    setObjectName(QStringLiteral("dlgStation"));
+    setWindowTitle(QStringLiteral("駅情報 - (駅名)"));
+    place(lblRoute, 240, 120, 1212, 252);
+    place(lbxRouteList, 360, 360, 4932, 1308);
+    place(lblTrain, 240, 1920, 3252, 252);
+    place(lbxTrainList, 360, 2160, 4932, 2388);
+    place(OKButton, 1320, 4800, 1215, 375);
+    place(CancelButton, 3000, 4800, 1212, 372);
+    // The label is narrower than its text in some fonts; let it run on rather than clip.
+    lblTrain->adjustSize();
+    OKButton->setDefault(true);
+    lblRoute->setBuddy(lbxRouteList);
+    lblTrain->setBuddy(lbxTrainList);
+
+    for (QListWidget *list : {lbxRouteList, lbxTrainList}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] {
+            if (!m_filling && !list->selectedItems().isEmpty())
+                OKButton->setEnabled(true);
+        });
+    }
+    connect(lbxRouteList, &QListWidget::itemDoubleClicked, this,
+            &dlgStation::lbxRouteList_DblClick);
+    connect(lbxTrainList, &QListWidget::itemDoubleClicked, this,
+            &dlgStation::lbxTrainList_DblClick);
+    connect(OKButton, &QPushButton::clicked, this, &dlgStation::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &dlgStation::dismiss);
+    connect(qApp, &QApplication::focusChanged, this, &dlgStation::focusMoved);
+}
+
+void dlgStation::showForStation(qint16 nStation)
+{
+    m_state.bDialogClosed = false;
+    if (isVisible())
+        hide();
+    setTargetStation(nStation);
+    exec();
+}
+
+void dlgStation::Form_Activate()
+{
+    nTargetStation = qint16(m_tag.toInt());
+    m_filling = true;
+    lbxRouteList->clear();
+    lbxTrainList->clear();
+    m_filling = false;
+    OKButton->setEnabled(false);
+    if (nTargetStation < 1 || nTargetStation > m_state.nStationCount) {
+        setWindowTitle(QStringLiteral("駅情報 - "));
+        return;
+    }
+    const StationRecord &station = m_state.StationTable[nTargetStation];
+    setWindowTitle(QStringLiteral("駅情報 - ") + station.strStationName + u'（' +
+                   station.strStationKana + u'／' + station.strStationPref + u'）');
+    m_filling = true;
+    fillRouteList();
+    fillTrainList();
+    m_filling = false;
+}
+
+void dlgStation::fillRouteList()
+{
+    const QString &name = m_state.StationTable[nTargetStation].strStationName;
+    const ListGrid *grid = m_windows.route ? m_windows.route->grdInfo : nullptr;
+    for (qint16 i = 1; i <= m_state.nRouteCount; ++i) {
+        const RouteRecord &route = m_state.RouteTable[i];
+        bool foundBefore = true;
+        if (FindStationInCourse(route.strRouteCourse, name, foundBefore) == 0)
+            continue;
+        const int row = grid ? FindGridRow(*grid, i) : 0;
+        const QString section =
+            gridSection(grid, row, RouteSectionText(route.strRouteName, route.strRouteCourse));
+        auto *item = new QListWidgetItem(route.strRouteName + u'［' + section + QStringLiteral("］ "));
+        item->setData(Qt::UserRole, int(i));
+        lbxRouteList->addItem(item);
+    }
+}
+
+void dlgStation::fillTrainList()
+{
+    const QString &name = m_state.StationTable[nTargetStation].strStationName;
+    const ListGrid *grid = m_windows.train ? m_windows.train->grdInfo : nullptr;
+    for (qint16 j = 1; j <= m_state.nTrainCount; ++j) {
+        const TrainRecord &train = m_state.TrainTable[j];
+        bool foundBefore = true;
+        const int position = FindStationInCourse(train.strTrainCourse, name, foundBefore);
+        if (position == 0)
+            continue;
+        // The station's own item, whole: a long name at the end of the course keeps its mark.
+        QStringView stationItem;
+        for (const CourseItem &item : SplitCourse(train.strTrainCourse)) {
+            if (item.position == position) {
+                stationItem = item.text;
+                break;
+            }
+        }
+        const int row = grid ? FindGridRow(*grid, j) : 0;
+        const QString section = gridSection(grid, row, CourseSectionText(train.strTrainCourse));
+        auto *item = new QListWidgetItem(train.strTrainKind + u' ' + train.strTrainName + u'［' +
+                                         section + QStringLiteral("］ ") +
+                                         StopText(GetStopMark(stationItem)));
+        item->setData(Qt::UserRole, int(j));
+        lbxTrainList->addItem(item);
+    }
+}
+
+void dlgStation::lbxRouteList_DblClick()
+{
+    const QListWidgetItem *item = selectedItem(lbxRouteList);
+    if (!item)
+        return;
+    const qint16 n = itemData(item);
+    if (n < 1 || n > m_state.nRouteCount)
+        return;
+    m_state.nSelectStation = 0;
+    m_state.nSelectRoute = n;
+    m_state.nSelectTrain = 0;
+    const RouteRecord &route = m_state.RouteTable[n];
+    QString section = RouteSectionText(route.strRouteName, route.strRouteCourse);
+    if (m_windows.route) {
+        ListGrid &grid = *m_windows.route->grdInfo;
+        if (const int row = FindGridRow(grid, n); row != 0) {
+            SelectGridRow(grid, row);
+            section = grid.cellText(row, 3);
+        }
+    }
+    m_windows.setMapCaption(QString(route.strRouteName + u'［' + section + u'］'));
+    dismiss();
+}
+
+void dlgStation::lbxTrainList_DblClick()
+{
+    const QListWidgetItem *item = selectedItem(lbxTrainList);
+    if (!item)
+        return;
+    const qint16 n = itemData(item);
+    if (n < 1 || n > m_state.nTrainCount)
+        return;
+    m_state.nSelectStation = 0;
+    m_state.nSelectRoute = 0;
+    m_state.nSelectTrain = n;
+    const TrainRecord &train = m_state.TrainTable[n];
+    QString section = CourseSectionText(train.strTrainCourse);
+    if (m_windows.train) {
+        ListGrid &grid = *m_windows.train->grdInfo;
+        if (const int row = FindGridRow(grid, n); row != 0) {
+            SelectGridRow(grid, row);
+            section = grid.cellText(row, 3);
+        }
+    }
+    m_windows.setMapCaption(
+        QString(train.strTrainKind + u' ' + train.strTrainName + u'［' + section + u'］'));
+    dismiss();
+}
+
+void dlgStation::OKButton_Click()
+{
+    if (selectedItem(lbxRouteList))
+        lbxRouteList_DblClick();
+    else if (selectedItem(lbxTrainList))
+        lbxTrainList_DblClick();
+}
+
+void dlgStation::focusMoved(QWidget *old, QWidget *now)
+{
+    // At most one list keeps a selection once the focus has gone from one list to the other;
+    // moving to a button keeps both, so that OK can still choose.
+    if (old == lbxRouteList && now == lbxTrainList)
+        lbxRouteList->clearSelection();
+    else if (old == lbxTrainList && now == lbxRouteList)
+        lbxTrainList->clearSelection();
+}

@@ -1,0 +1,115 @@
+#include "quelbrindialog.h"
+
+#include "formsettings.h"
+#include "frmmap.h"
+#include "programwindows.h"
+#include "publicmodule.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QShortcut>
+
+namespace {
+
+double logicalDpi(const QWidget *widget, bool horizontal)
+{
+    const int dpi = horizontal ? widget->logicalDpiX() : widget->logicalDpiY();
+    return dpi > 0 ? dpi : 96;
+}
+
+} // namespace
+
+QuelbrinDialog::QuelbrinDialog(PublicModule &state, ProgramWindows &windows, QWidget *parent,
+                               int helpContextId, int clientWidthTwips, int clientHeightTwips)
+    : QDialog(parent), m_state(state), m_windows(windows), m_helpContextId(helpContextId)
+{
+    // A dialog frame with a caption and a close box only; no task bar entry (it has an owner),
+    // and above every other window while it is open.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setFixedSize(twipsToPixelsX(clientWidthTwips), twipsToPixelsY(clientHeightTwips));
+    setSizeGripEnabled(false);
+
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (m_windows.showHelpTopic)
+            m_windows.showHelpTopic(m_helpContextId);
+    });
+}
+
+void QuelbrinDialog::place(QWidget *control, int left, int top, int width, int height)
+{
+    const int x = twipsToPixelsX(left);
+    const int y = twipsToPixelsY(top);
+    // Right and bottom edges are converted too, so that neighbours meet where they meet in twips.
+    control->setGeometry(x, y, twipsToPixelsX(left + width) - x, twipsToPixelsY(top + height) - y);
+}
+
+int QuelbrinDialog::twipsToPixelsX(int twips) const
+{
+    return TwipsToPixels(twips, logicalDpi(this, true));
+}
+
+int QuelbrinDialog::twipsToPixelsY(int twips) const
+{
+    return TwipsToPixels(twips, logicalDpi(this, false));
+}
+
+void QuelbrinDialog::dismiss()
+{
+    m_state.bDialogClosed = true;
+    hide();
+}
+
+void QuelbrinDialog::reject()
+{
+    if (m_closingForExit)
+        QDialog::reject();
+    else
+        dismiss();
+}
+
+bool QuelbrinDialog::isMapVisible() const
+{
+    if (!m_windows.map)
+        return false;
+    if (const QMdiSubWindow *sub = m_windows.map->subWindow())
+        return sub->isVisible();
+    return m_windows.map->isVisible();
+}
+
+void QuelbrinDialog::Form_Deactivate()
+{
+    if (m_state.bDialogClosed && isMapVisible())
+        m_windows.map->DrawMap();
+}
+
+void QuelbrinDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Form_Activate();
+}
+
+void QuelbrinDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // At the end of the run the map window may already be gone.
+    if (!event->spontaneous() && !m_closingForExit)
+        Form_Deactivate();
+}
+
+void QuelbrinDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_closingForExit) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    // Closed by the user: hidden, and kept for the next use.
+    event->ignore();
+    dismiss();
+}
