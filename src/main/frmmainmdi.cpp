@@ -1,5 +1,10 @@
 #include "frmmainmdi.h"
 
+#include "dlgconfig.h"
+#include "dlgreadcsvfile.h"
+#include "dlgsearch.h"
+#include "dlgstation.h"
+#include "dlgversion.h"
 #include "formsettings.h"
 #include "framegeometry.h"
 #include "frminforoute.h"
@@ -191,10 +196,6 @@ void frmMainMDI::createActions()
                 [this, index = index] { mnuPopupScale_Click(index); });
         m_actions[action->objectName()] = action;
     }
-
-    // The dialogs' commands wait for their dialogs.
-    for (const char *name : {"mnuFileReadCSVFile", "mnuConfig", "mnuSearch", "mnuHelpVersion"})
-        action(QString::fromLatin1(name))->setEnabled(false);
 }
 
 void frmMainMDI::createMenus()
@@ -265,6 +266,8 @@ void frmMainMDI::createChildren()
     map->setPopupMenu(m_mnuPopup);
     map->canvas().setListHighlight(&m_windows);
     connect(map, &frmMap::frameCaptionChanged, this, &QWidget::setWindowTitle);
+    connect(map, &frmMap::stationPressed, this,
+            [this](qint16 station) { stationDialog()->showForStation(station); });
 
     m_windows.station = new frmInfoStation(m_state, m_windows);
     m_windows.route = new frmInfoRoute(m_state, m_windows);
@@ -432,20 +435,70 @@ void frmMainMDI::showAndDrawMap()
 
 // Menu commands -------------------------------------------------------------------------------
 
+template <typename Dialog> Dialog *frmMainMDI::dialog(QPointer<Dialog> &slot)
+{
+    if (!slot)
+        slot = new Dialog(m_state, m_windows, this);
+    return slot;
+}
+
+dlgSearch *frmMainMDI::searchDialog()
+{
+    return dialog(m_dlgSearch);
+}
+
+dlgConfig *frmMainMDI::configDialog()
+{
+    return dialog(m_dlgConfig);
+}
+
+dlgVersion *frmMainMDI::versionDialog()
+{
+    return dialog(m_dlgVersion);
+}
+
+dlgStation *frmMainMDI::stationDialog()
+{
+    return dialog(m_dlgStation);
+}
+
+dlgReadCSVFile *frmMainMDI::readCSVFileDialog()
+{
+    return dialog(m_dlgReadCSVFile);
+}
+
+void frmMainMDI::showModalDialog(QuelbrinDialog *dialog)
+{
+    m_state.bDialogClosed = false;
+    dialog->hide();
+    dialog->exec();
+}
+
 void frmMainMDI::mnuFileReadCSVFile_Click()
 {
+    bExitFlag = false;
+    dlgReadCSVFile *dialog = readCSVFileDialog();
+    showModalDialog(dialog);
+    // A file that could not be read may have left its table half overwritten: the run ends,
+    // with the settings saved as at any other end.
+    bExitFlag = dialog->readFailed();
+    if (bExitFlag)
+        close();
 }
 
 void frmMainMDI::mnuConfig_Click()
 {
+    showModalDialog(configDialog());
 }
 
 void frmMainMDI::mnuSearch_Click()
 {
+    showModalDialog(searchDialog());
 }
 
 void frmMainMDI::mnuHelpVersion_Click()
 {
+    showModalDialog(versionDialog());
 }
 
 void frmMainMDI::mnuFileExit_Click()
@@ -468,6 +521,16 @@ void frmMainMDI::closeChildrenForExit()
     if (m_windows.map && mapSubWindow()) {
         m_windows.map->setClosingForExit(true);
         mapSubWindow()->close();
+    }
+    // Then the dialogs that exist, closed for good.
+    for (QuelbrinDialog *dialog :
+         {static_cast<QuelbrinDialog *>(m_dlgSearch), static_cast<QuelbrinDialog *>(m_dlgVersion),
+          static_cast<QuelbrinDialog *>(m_dlgConfig), static_cast<QuelbrinDialog *>(m_dlgStation),
+          static_cast<QuelbrinDialog *>(m_dlgReadCSVFile)}) {
+        if (dialog) {
+            dialog->setClosingForExit(true);
+            dialog->close();
+        }
     }
     if (m_helpViewer)
         m_helpViewer->close();

@@ -17,6 +17,12 @@ class QMdiSubWindow;
 class QMenu;
 class frmInfoList;
 class frmMap;
+class QuelbrinDialog;
+class dlgConfig;
+class dlgReadCSVFile;
+class dlgSearch;
+class dlgStation;
+class dlgVersion;
 
 // The frame window: a multiple-document area holding the map window and the three lists, the
 // menus, and the hidden pop-up menu the map opens. Its caption shows the map's magnification.
@@ -63,6 +69,13 @@ public:
     // Opens the help topic of a context number.
     void showHelpTopic(int contextId);
 
+    // The dialogs, each made the first time it is asked for and kept until the run ends.
+    dlgSearch *searchDialog();
+    dlgConfig *configDialog();
+    dlgVersion *versionDialog();
+    dlgStation *stationDialog();
+    dlgReadCSVFile *readCSVFileDialog();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,6 +100,8 @@ private:
     void keepFrameReachable();
     bool fillsAvailableArea() const;
     int activeHelpContext() const;
+    void showModalDialog(QuelbrinDialog *dialog);
+    template <typename Dialog> Dialog *dialog(QPointer<Dialog> &slot);
 
     PublicModule &m_state;
     QString m_appPath;
@@ -95,6 +110,11 @@ private:
     QMenu *m_mnuPopup = nullptr;
     std::map<QString, QAction *> m_actions;
     QPointer<HelpViewer> m_helpViewer;
+    QPointer<dlgSearch> m_dlgSearch;
+    QPointer<dlgConfig> m_dlgConfig;
+    QPointer<dlgVersion> m_dlgVersion;
+    QPointer<dlgStation> m_dlgStation;
+    QPointer<dlgReadCSVFile> m_dlgReadCSVFile;
     // The frame's outer placement in the normal state, kept while it is maximised.
     QRect m_normalGeometry;
     // On a first run the cascade is laid out again once the frame has its maximised size.

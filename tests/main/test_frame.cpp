@@ -7,6 +7,8 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -197,7 +199,16 @@ TEST_F(FrameTest, PressOnAStationIsStrictAndStartsNoDrag)
     QTest::mouseRelease(map(), Qt::LeftButton, {}, centre - QPoint(0, r) + QPoint(0, -30));
 
     const QPoint tokyoNow = MapToScreen(state, tokyo.nStationX, tokyo.nStationY);
+    // The press opens the station information dialog, which runs modally until closed.
+    QString dialogTitle;
+    QTimer::singleShot(0, [&dialogTitle] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            dialogTitle = dialog->windowTitle();
+            dialog->close();
+        }
+    });
     QTest::mousePress(map(), Qt::LeftButton, {}, tokyoNow - QPoint(0, r - 1));
+    EXPECT_EQ(dialogTitle, u8("駅情報 - 東京（とうきょう／東京都）"));
     ASSERT_EQ(pressed.count(), 1);
     EXPECT_EQ(pressed.at(0).at(0).value<qint16>(), 1);
     const qint16 top = state.nViewTop;
