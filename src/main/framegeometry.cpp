@@ -14,13 +14,15 @@ QRect KeepReachable(const QRect &outer, const QList<QRect> &areas)
 {
     if (areas.isEmpty())
         return outer;
-    // The screen that holds the middle of the title bar, else the primary one.
-    const QPoint titleMiddle(outer.x() + outer.width() / 2, outer.y());
+    // The screen that shows most of the window, else the primary one.
     QRect area = areas.first();
+    qint64 bestOverlap = 0;
     for (const QRect &candidate : areas) {
-        if (candidate.contains(titleMiddle)) {
+        const QRect overlap = candidate.intersected(outer);
+        const qint64 size = qint64(overlap.width()) * overlap.height();
+        if (!overlap.isEmpty() && size > bestOverlap) {
+            bestOverlap = size;
             area = candidate;
-            break;
         }
     }
     const int width = std::clamp(outer.width(), 1, std::max(area.width(), 1));

@@ -10,8 +10,9 @@
 // the available area in each direction, centred in it.
 QRect DefaultNormalGeometry(const QRect &available);
 
-// The frame's outer rectangle held where the user can reach it: no larger than the available
-// area of the screen it ends on, with its top edge (the title bar) on that area. `areas` are the
-// available areas of the attached screens, the first the primary one. A rectangle whose top
-// edge lies on no screen goes to the primary screen; an empty list changes nothing.
+// The frame's outer rectangle held where the user can reach it: inside the available area of the
+// screen that shows most of it, title bar included, and no larger than that area. `areas` are
+// the available areas of the attached screens, the first the primary one. A rectangle on no
+// screen at all (one that is no longer attached) goes to the primary screen; an empty list
+// changes nothing.
 QRect KeepReachable(const QRect &outer, const QList<QRect> &areas);

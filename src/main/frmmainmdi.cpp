@@ -180,7 +180,7 @@ void frmMainMDI::createActions()
     add("mnuHelpVersion", QStringLiteral("バージョン情報(&A)..."), none, kHelpHelpMenu,
         &frmMainMDI::mnuHelpVersion_Click);
 
-    // F1: the topic of the active window. Inside an open menu the menu answers it instead.
+    // F1: the topic of the active window, or of the highlighted item of an open menu.
     add("helpContext", QStringLiteral("ヘルプ"), QKeySequence(Qt::Key_F1), 0,
         [this] { showHelpTopic(activeHelpContext()); });
     addAction(action(QStringLiteral("helpContext")));
@@ -509,6 +509,11 @@ void frmMainMDI::mnuFileExit_Click()
 
 void frmMainMDI::closeChildrenForExit()
 {
+    // The Exit command closes the children before the frame; the frame's own close then finds
+    // them closed and leaves their saved sections alone.
+    if (m_childrenClosed)
+        return;
+    m_childrenClosed = true;
     // The lists, then the map; each saves its own section as it closes.
     for (frmInfoList *list : {static_cast<frmInfoList *>(m_windows.station),
                               static_cast<frmInfoList *>(m_windows.route),
@@ -712,8 +717,23 @@ void frmMainMDI::mnuHelpTopic_Click()
     helpViewer()->showFinder();
 }
 
-int frmMainMDI::activeHelpContext() const
+int frmMainMDI::menuHelpContext(QMenu *menu)
 {
+    int contextId = menu->property(kHelpProperty).toInt();
+    if (const QAction *item = menu->activeAction()) {
+        if (const int itemId = item->property(kHelpProperty).toInt(); itemId != 0)
+            contextId = itemId;
+    }
+    menu->close();
+    return contextId != 0 ? contextId : kHelpIntroduction;
+}
+
+int frmMainMDI::activeHelpContext()
+{
+    // Inside an open menu: the highlighted item's topic, or the menu's own.
+    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+        return menuHelpContext(menu);
+
     const QMdiSubWindow *active = m_mdiArea->activeSubWindow();
     if (!active)
         return kHelpIntroduction;
@@ -729,13 +749,7 @@ bool frmMainMDI::eventFilter(QObject *watched, QEvent *event)
     // F1 in an open menu: the topic of the highlighted item, or of the menu itself.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
         if (auto *menu = qobject_cast<QMenu *>(watched)) {
-            int contextId = menu->property(kHelpProperty).toInt();
-            if (const QAction *item = menu->activeAction()) {
-                if (const int itemId = item->property(kHelpProperty).toInt(); itemId != 0)
-                    contextId = itemId;
-            }
-            menu->close();
-            showHelpTopic(contextId != 0 ? contextId : kHelpIntroduction);
+            showHelpTopic(menuHelpContext(menu));
             return true;
         }
     }

@@ -99,7 +99,8 @@ private:
     void showFrameMaximized();
     void keepFrameReachable();
     bool fillsAvailableArea() const;
-    int activeHelpContext() const;
+    int activeHelpContext();
+    static int menuHelpContext(QMenu *menu);
     void showModalDialog(QuelbrinDialog *dialog);
     template <typename Dialog> Dialog *dialog(QPointer<Dialog> &slot);
 
@@ -120,6 +121,7 @@ private:
     // On a first run the cascade is laid out again once the frame has its maximised size.
     bool m_firstRunLayoutPending = false;
     bool m_closing = false;
+    bool m_childrenClosed = false;
     bool m_shownBefore = false;
     // Until the window system has placed the shown frame, its moves are not the user's.
     bool m_placementSettled = false;
