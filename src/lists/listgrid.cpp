@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,6 +36,22 @@ Qt::Alignment toQt(CellAlignment alignment, const QString &text)
     double number = 0;
     return (IsNumericCell(text, &number) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
+
+// Cells without Qt's focus frame: the grid shows its own selection, and a frame around a cell
+// of its own choosing would only confuse.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+};
 
 // The table view with its geometry update reachable, so that a scroll position can be set
 // before the grid is first shown.
@@ -121,6 +138,7 @@ ListGrid::ListGrid(QWidget *parent)
     layout->addWidget(m_view);
 
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new CellDelegate(m_view));
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
