@@ -1,3 +1,4 @@
+#include "dlgreadcsvfile.h"
 #include "framegeometry.h"
 #include "frminforoute.h"
 #include "frminfostation.h"
@@ -15,7 +16,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -273,6 +277,34 @@ TEST_F(FrameMenusTest, DialogCommandsRunTheirDialogModallyAndClearBDialogClosed)
         EXPECT_FALSE(frame->bExitFlag);
         EXPECT_TRUE(frame->isVisible());
     }
+}
+
+TEST_F(FrameMenusTest, AReloadThatFailsEndsTheRunWithTheSettingsSavedAndOneThatSucceedsDoesNot)
+{
+    start();
+    auto reload = [this](const QString &routeFile) {
+        dlgReadCSVFile *dialog = frame->readCSVFileDialog();
+        dialog->showMessage = [](const QString &, const QString &) {};
+        QTimer::singleShot(0, [dialog, routeFile] {
+            dialog->chkDataFile[1]->click();
+            dialog->txtDataFileName[1]->setText(routeFile);
+            dialog->ReadButton->click();
+        });
+        frame->action(u8("mnuFileReadCSVFile"))->trigger();
+    };
+
+    reload(state.strRouteFile);
+    EXPECT_FALSE(frame->bExitFlag);
+    EXPECT_TRUE(frame->isVisible());
+
+    QFile::remove(ini());
+    frame->windows().train->subWindow()->hide();
+    reload(dir.filePath(u8("無い.csv")));
+    EXPECT_TRUE(frame->bExitFlag);
+    EXPECT_FALSE(frame->isVisible());
+    ProfileFile profile(ini());
+    EXPECT_EQ(profile.readString(u8("frmInfoTrain"), u8("Visible"), QString(), 9), u8("False"));
+    EXPECT_EQ(profile.readString(u8("frmMainMDI"), u8("Visible"), QString(), 9), u8("True"));
 }
 
 TEST_F(FrameMenusTest, AStaleOrHandEditedPlacementStillOpensWhereTheUserCanReachIt)
