@@ -89,6 +89,13 @@ dlgStation::dlgStation(PublicModule &state, ProgramWindows &windows, QWidget *pa
     connect(qApp, &QApplication::focusChanged, this, &dlgStation::focusMoved);
 }
 
+dlgStation::~dlgStation()
+{
+    // The lists' destruction moves the focus; by then this object is no longer a dlgStation, so
+    // the application must stop telling it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void dlgStation::showForStation(qint16 nStation)
 {
     m_state.bDialogClosed = false;

@@ -17,6 +17,7 @@ class dlgStation : public QuelbrinDialog
 
 public:
     dlgStation(PublicModule &state, ProgramWindows &windows, QWidget *parent = nullptr);
+    ~dlgStation() override;
 
     // What a press on a station of the map does: clears bDialogClosed, hides the dialog if it
     // is shown, makes the station the one described and shows the dialog modally. Returns once
