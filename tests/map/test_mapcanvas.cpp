@@ -265,6 +265,32 @@ TEST_F(CanvasTest, KindFilterAndWidthFollowTheTrainKind)
     EXPECT_EQ(pixel(125, 200), kBlack); // a limited express never uses a Shinkansen line
 }
 
+// The list windows draw a pick over the map with DrawMapCourse: a Shinkansen line drawn as part of
+// the selected train's section is two pixels wide only when that train is a Shinkansen itself.
+TEST_F(CanvasTest, ShinkansenLineWidthUnderEachSelectedTrainKind)
+{
+    struct Case
+    {
+        const char *kind; // nullptr: no train selected
+        bool onTheCourse;
+        bool doubleWidth;
+    };
+    const Case cases[] = {{nullptr, true, true}, {nullptr, false, true},    {"新幹線", true, true},
+                          {"特急", true, false}, {"寝台特急", true, false}, {"快速", true, false},
+                          {"特急", false, true}};
+    const QRgb blue = rgb(0xFF0000);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.kind ? c.kind : "none") << " " << c.onTheCourse);
+        state.nSelectTrain = 0;
+        if (c.kind)
+            selectTrain(c.kind, "A～B");
+        canvas.DrawMap();
+        canvas.DrawMapCourse(u8("Y新幹線"), u8("E～C"), 0xFF0000, c.onTheCourse);
+        EXPECT_EQ(pixel(125, 200), blue);
+        EXPECT_EQ(pixel(126, 200) == blue, c.doubleWidth);
+    }
+}
+
 TEST_F(CanvasTest, OtherKindIsColouredLikeARoute)
 {
     state.lColor[lColorSelectRouteStation] = 0x123456;
