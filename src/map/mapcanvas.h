@@ -25,7 +25,9 @@ public:
     void setListHighlight(ListHighlight *lists) { m_lists = lists; }
 
     // Recomposes the whole picture: background, every route in view in black, every station in
-    // view, then the selected route, train and station in their colours.
+    // view, then the selected route, train and station in their colours. The part before the
+    // selection is kept and reused while the view, the tables and the station colour stay the
+    // same, so drawings in between (the lists' picks) never show through.
     void DrawMap();
 
     // Draws station nPoint's circle in the fill colour when it is in view; nothing for row 0.
