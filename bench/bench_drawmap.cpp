@@ -150,7 +150,8 @@ void BM_DrawMapWorstCaseTrain(benchmark::State &bench)
     state.nSelectTrain = qint16(bench.range(0));
     MapView view;
     view.setDrawingSize(kWidth, kHeight);
-    // Over the whole network, where its 60,000 route segments are all drawn, or with only its
+    // Over the whole network, where its 60,000 route segments are all in view (drawn once into
+    // the canvas's base picture, which later drawings of the same view copy), or with only its
     // north-west corner in view, where the time is mostly the train's stretch search, which
     // runs over every pair of the train wherever the view is.
     const bool corner = bench.range(1) != 0;

@@ -6,6 +6,7 @@
 #include "numbers.h"
 #include "raster.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -132,28 +133,120 @@ void MapCanvas::drawBackground(qint16 left, qint16 top, qint16 clipWidth, qint16
     }
 }
 
-void MapCanvas::DrawMap()
+bool MapCanvas::baseDescribes(const BaseView &view) const
 {
-    const ViewFrame frame = ComputeViewFrame(m_state, m_view);
-    drawBackground(frame.left, frame.top, frame.width, frame.height);
+    if (!m_baseValid || !(view == m_baseView) || m_base.size() != QSize(view.width, view.height))
+        return false;
+    const int stationCount = std::clamp<int>(m_state.nStationCount, 0, kStationCapacity);
+    const int routeCount = std::clamp<int>(m_state.nRouteCount, 0, kRouteCapacity);
+    if (m_baseStations.size() != std::size_t(stationCount) ||
+        m_baseRoutes.size() != std::size_t(routeCount))
+        return false;
+    auto same = [](const QString &now, const QString &then) {
+        return now.constData() == then.constData() && now.size() == then.size();
+    };
+    for (int i = 1; i <= stationCount; ++i) {
+        const StationRecord &now = m_state.StationTable[std::size_t(i)];
+        const BaseStation &then = m_baseStations[std::size_t(i - 1)];
+        if (!same(now.strStationName, then.name) || now.nStationRank != then.rank ||
+            now.nStationX != then.x || now.nStationY != then.y)
+            return false;
+    }
+    for (int j = 1; j <= routeCount; ++j) {
+        const RouteRecord &now = m_state.RouteTable[std::size_t(j)];
+        const BaseRoute &then = m_baseRoutes[std::size_t(j - 1)];
+        if (!same(now.strRouteName, then.name) || !same(now.strRouteCourse, then.course) ||
+            now.nRouteMinX != then.minX || now.nRouteMinY != then.minY ||
+            now.nRouteMaxX != then.maxX || now.nRouteMaxY != then.maxY)
+            return false;
+    }
+    return true;
+}
+
+void MapCanvas::composeBase(const BaseView &view)
+{
+    drawBackground(view.left, view.top, view.clipWidth, view.clipHeight);
     const StationNameIndex &stations = m_state.StationIndex();
 
+    // Drawing the routes clears the on-course flag of every station they name; a DrawMap served
+    // from the stored base must clear the same flags.
+    std::vector<char> touched(m_state.StationTable.size(), 0);
     for (qint16 i = 1; i <= m_state.nRouteCount; ++i) {
         const RouteRecord &route = m_state.RouteTable[i];
         if (IsRectInView(m_state, route.nRouteMinX, route.nRouteMinY, route.nRouteMaxX,
                          route.nRouteMaxY))
-            drawCourse(stations, route.strRouteName, route.strRouteCourse, 0, false);
+            drawCourse(stations, route.strRouteName, route.strRouteCourse, 0, false, &touched);
     }
+    for (qint16 i = 1; i <= m_state.nStationCount; ++i) {
+        const StationRecord &station = m_state.StationTable[i];
+        if (IsPointInView(m_state, station.nStationX, station.nStationY))
+            DrawMapPoint(i, view.stationColor);
+    }
+
+    m_baseOffCourse.clear();
+    for (std::size_t i = 1; i < touched.size(); ++i) {
+        if (touched[i])
+            m_baseOffCourse.push_back(qint16(i));
+    }
+    const int stationCount = std::clamp<int>(m_state.nStationCount, 0, kStationCapacity);
+    const int routeCount = std::clamp<int>(m_state.nRouteCount, 0, kRouteCapacity);
+    m_baseStations.clear();
+    m_baseStations.reserve(std::size_t(stationCount));
+    for (int i = 1; i <= stationCount; ++i) {
+        const StationRecord &s = m_state.StationTable[std::size_t(i)];
+        m_baseStations.push_back({s.strStationName, s.nStationRank, s.nStationX, s.nStationY});
+    }
+    m_baseRoutes.clear();
+    m_baseRoutes.reserve(std::size_t(routeCount));
+    for (int j = 1; j <= routeCount; ++j) {
+        const RouteRecord &r = m_state.RouteTable[std::size_t(j)];
+        m_baseRoutes.push_back({r.strRouteName, r.strRouteCourse, r.nRouteMinX, r.nRouteMinY,
+                                r.nRouteMaxX, r.nRouteMaxY});
+    }
+    m_base = m_image.copy();
+    m_baseView = view;
+    m_baseValid = true;
+}
+
+void MapCanvas::restoreBase()
+{
+    // Into the picture's own buffer when it has one of the right size: a fresh allocation of a
+    // frame costs more than copying it.
+    if (m_base.sizeInBytes() > 0 && m_image.size() == m_base.size() &&
+        m_image.format() == m_base.format() && m_image.isDetached())
+        std::memcpy(m_image.bits(), m_base.constBits(), std::size_t(m_base.sizeInBytes()));
+    else
+        m_image = m_base.copy();
+    for (const qint16 row : m_baseOffCourse)
+        m_state.StationTable[std::size_t(row)].nStationState = false;
+}
+
+void MapCanvas::DrawMap()
+{
+    const ViewFrame frame = ComputeViewFrame(m_state, m_view);
+    BaseView view;
+    view.left = frame.left;
+    view.top = frame.top;
+    view.clipWidth = frame.width;
+    view.clipHeight = frame.height;
+    view.viewLeft = m_state.nViewLeft;
+    view.viewTop = m_state.nViewTop;
+    view.viewRight = m_state.nViewRight;
+    view.viewBottom = m_state.nViewBottom;
+    view.scale = m_state.nMapScale;
+    view.width = drawingSide(m_view.SW);
+    view.height = drawingSide(m_view.SH);
+    view.trainSelected = m_state.nSelectTrain != 0;
+    view.stationColor = m_state.lColor[lColorNoSelectStation];
+    if (baseDescribes(view))
+        restoreBase();
+    else
+        composeBase(view);
+    const StationNameIndex &stations = m_state.StationIndex();
 
     setListMode(ListWindow::Station, HighlightMode::Never);
     setListMode(ListWindow::Route, HighlightMode::Never);
     setListMode(ListWindow::Train, HighlightMode::Never);
-
-    for (qint16 i = 1; i <= m_state.nStationCount; ++i) {
-        const StationRecord &station = m_state.StationTable[i];
-        if (IsPointInView(m_state, station.nStationX, station.nStationY))
-            DrawMapPoint(i, m_state.lColor[lColorNoSelectStation]);
-    }
 
     if (m_state.nSelectRoute != 0) {
         const RouteRecord &route = m_state.RouteTable[m_state.nSelectRoute];
@@ -208,7 +301,8 @@ void MapCanvas::DrawMapCourse(QStringView strName, QStringView strcourse, ColorV
 }
 
 void MapCanvas::drawCourse(const StationNameIndex &stations, QStringView strName,
-                           QStringView strcourse, ColorValue lColor, bool bOnTheCourse)
+                           QStringView strcourse, ColorValue lColor, bool bOnTheCourse,
+                           std::vector<char> *touched)
 {
     const bool trainSelected = m_state.nSelectTrain != 0;
     // A selected train of another kind draws even Shinkansen stretches one pixel wide.
@@ -240,6 +334,10 @@ void MapCanvas::drawCourse(const StationNameIndex &stations, QStringView strName
             m_state.StationTable[p].nStationState = bOnTheCourse;
         if (q != 0)
             m_state.StationTable[q].nStationState = bOnTheCourse;
+        if (touched) {
+            (*touched)[std::size_t(p)] = 1;
+            (*touched)[std::size_t(q)] = 1;
+        }
         if (p != 0 && q != 0) {
             const StationRecord &from = m_state.StationTable[p];
             const StationRecord &to = m_state.StationTable[q];
@@ -277,14 +375,16 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
     const RouteStationIndex &routeIndex = m_state.RouteIndex();
     const StationNameIndex &stations = m_state.StationIndex();
     const std::vector<CourseItem> items = SplitCourse(strDrawTrainCourse);
+    // Each station is the second of one pair and the first of the next: look it up once.
+    const RouteStationIndex::RouteSet *routesB = nullptr;
     for (std::size_t k = 0; k + 1 < items.size(); ++k) {
         const QStringView a = StripStopMarkView(items[k].text);
         const QStringView b = StripStopMarkView(items[k + 1].text);
+        const RouteStationIndex::RouteSet *routesA = k == 0 ? routeIndex.routesHolding(a) : routesB;
+        routesB = routeIndex.routesHolding(b);
         // A break belongs to routes; in a running section it joins nothing.
         if (a == kCourseBreak || b == kCourseBreak)
             continue;
-        const RouteStationIndex::RouteSet *routesA = routeIndex.routesHolding(a);
-        const RouteStationIndex::RouteSet *routesB = routeIndex.routesHolding(b);
         if (!routesA || !routesB)
             continue;
         (*routesA & *routesB & routesOfKind).forEach([&](int j) {

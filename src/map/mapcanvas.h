@@ -4,7 +4,10 @@
 #include "publicmodule.h"
 
 #include <QImage>
+#include <QString>
 #include <QStringView>
+
+#include <vector>
 
 struct MapView;
 
@@ -22,7 +25,9 @@ public:
     void setListHighlight(ListHighlight *lists) { m_lists = lists; }
 
     // Recomposes the whole picture: background, every route in view in black, every station in
-    // view, then the selected route, train and station in their colours.
+    // view, then the selected route, train and station in their colours. The part before the
+    // selection is kept and reused while the view, the tables and the station colour stay the
+    // same, so drawings in between (the lists' picks) never show through.
     void DrawMap();
 
     // Draws station nPoint's circle in the fill colour when it is in view; nothing for row 0.
@@ -43,16 +48,55 @@ public:
     void DrawCourseStations(QStringView strCourse);
 
 private:
+    // What the base picture (background, routes in black, station points) depends on besides
+    // the station and route tables.
+    struct BaseView
+    {
+        qint16 left = 0, top = 0, clipWidth = 0, clipHeight = 0; // the frame of the picture
+        qint16 viewLeft = 0, viewTop = 0, viewRight = 0, viewBottom = 0;
+        qint16 scale = 0;
+        int width = -1, height = -1;
+        bool trainSelected = false; // routes' stop marks are dropped only with a train selected
+        ColorValue stationColor = 0;
+        bool operator==(const BaseView &) const = default;
+    };
+    // The fields of a station or route row that the base is drawn from. Names and courses are
+    // held, not copied, and compared by identity: a change to one detaches it.
+    struct BaseStation
+    {
+        QString name;
+        qint16 rank, x, y;
+    };
+    struct BaseRoute
+    {
+        QString name, course;
+        qint16 minX, minY, maxX, maxY;
+    };
+
     void drawBackground(qint16 left, qint16 top, qint16 clipWidth, qint16 clipHeight);
     void setListMode(ListWindow list, HighlightMode mode);
-    // DrawMapCourse with the station index taken once by the caller.
+    // DrawMapCourse with the station index taken once by the caller. Rows whose on-course flag
+    // it sets are marked in `touched` when given.
     void drawCourse(const StationNameIndex &stations, QStringView strName, QStringView strcourse,
-                    ColorValue lColor, bool bOnTheCourse);
+                    ColorValue lColor, bool bOnTheCourse, std::vector<char> *touched = nullptr);
+    bool baseDescribes(const BaseView &view) const;
+    void composeBase(const BaseView &view);
+    void restoreBase();
 
     PublicModule &m_state;
     MapView &m_view;
     QImage m_image;
     ListHighlight *m_lists = nullptr;
+
+    // The base picture of the last DrawMap and what it was composed from. Composing it draws every
+    // route segment in view, many times the cost of copying a frame on a full network, so a
+    // DrawMap with the same view, data and colour copies it and draws only the selection.
+    QImage m_base;
+    bool m_baseValid = false;
+    BaseView m_baseView;
+    std::vector<BaseStation> m_baseStations;
+    std::vector<BaseRoute> m_baseRoutes;
+    std::vector<qint16> m_baseOffCourse; // rows whose on-course flag the route pass clears
 };
 
 // A colour of the data store (0x00BBGGRR) as a pixel value.

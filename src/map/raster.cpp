@@ -1,5 +1,6 @@
 #include "raster.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -53,17 +54,21 @@ private:
 // What a circle stamp holds at each pixel of its (2r+1) x (2r+1) square.
 enum Cell : std::uint8_t { Outside, Fill, Outline };
 
+// A stretch of equal cells, dx from..to inclusive, within one row of a stamp.
+struct CellRun
+{
+    int from = 0;
+    int to = 0;
+    Cell cell = Outside;
+};
+
 struct CircleStamp
 {
     int radius = 0;
     std::vector<Cell> cells;
-    Cell at(int dx, int dy) const
-    {
-        const int size = 2 * radius + 1;
-        if (dx < -radius || dx > radius || dy < -radius || dy > radius)
-            return Outside;
-        return cells[(dy + radius) * size + (dx + radius)];
-    }
+    // Row dy + radius: the runs of cells other than Outside, left to right, so that drawing fills
+    // spans instead of asking every pixel.
+    std::vector<std::vector<CellRun>> rows;
 };
 
 CircleStamp makeStamp(int radius)
@@ -83,6 +88,19 @@ CircleStamp makeStamp(int radius)
             const bool edge = !inside(dx - 1, dy) || !inside(dx + 1, dy) || !inside(dx, dy - 1) ||
                               !inside(dx, dy + 1);
             stamp.cells[(dy + radius) * size + (dx + radius)] = edge ? Outline : Fill;
+        }
+    }
+    stamp.rows.resize(std::size_t(size));
+    for (int dy = -radius; dy <= radius; ++dy) {
+        std::vector<CellRun> &runs = stamp.rows[std::size_t(dy + radius)];
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const Cell cell = stamp.cells[(dy + radius) * size + (dx + radius)];
+            if (cell == Outside)
+                continue;
+            if (!runs.empty() && runs.back().cell == cell && runs.back().to == dx - 1)
+                runs.back().to = dx;
+            else
+                runs.push_back({dx, dx, cell});
         }
     }
     return stamp;
@@ -160,17 +178,11 @@ void drawCircle(QImage &image, QPoint centre, int radius, QRgb fillColor, QRgb o
     const qsizetype stride = image.bytesPerLine();
     for (int y = top; y <= bottom; ++y) {
         auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        for (int x = left; x <= right; ++x) {
-            switch (stamp.at(x - centre.x(), y - centre.y())) {
-            case Fill:
-                line[x] = fillColor;
-                break;
-            case Outline:
-                line[x] = outlineColor;
-                break;
-            case Outside:
-                break;
-            }
+        for (const CellRun &run : stamp.rows[std::size_t(y - centre.y() + radius)]) {
+            const int from = std::max(centre.x() + run.from, left);
+            const int to = std::min(centre.x() + run.to, right);
+            if (from <= to)
+                std::fill(line + from, line + to + 1, run.cell == Fill ? fillColor : outlineColor);
         }
     }
 }

@@ -53,6 +53,76 @@ TEST(Cp932, DecodesTheCourseSeparatorAsFullwidthTilde)
     EXPECT_EQ(decodeCp932(QByteArray("\x93\x8c\x8b\x9e", 4)), u8("東京"));
 }
 
+// The rows where code page 932 differs from plain Shift-JIS or where converters disagree, each
+// byte pair with the code point Microsoft's code page 932 gives it; U+FFFD for codes the code page
+// leaves unassigned.
+TEST(Cp932, SpecialRowsDecodeAsTheWindowsCodePage)
+{
+    struct Case
+    {
+        unsigned code; // one byte, or lead byte * 256 + trail byte
+        char16_t expected;
+    };
+    const Case cases[] = {
+        // Row 1: the characters plain Shift-JIS tables map elsewhere.
+        {0x815F, u'\uFF3C'},
+        {0x8160, u'\uFF5E'},
+        {0x8161, u'\u2225'},
+        {0x817C, u'\uFF0D'},
+        {0x8191, u'\uFFE0'},
+        {0x8192, u'\uFFE1'},
+        {0x81CA, u'\uFFE2'},
+        // NEC row 13.
+        {0x8740, u'\u2460'},
+        {0x8753, u'\u2473'},
+        {0x8754, u'\u2160'},
+        {0x875D, u'\u2169'},
+        {0x875E, u'\uFFFD'},
+        {0x875F, u'\u3349'},
+        {0x8782, u'\u2116'},
+        {0x8790, u'\u2252'},
+        {0x879A, u'\u2235'},
+        {0x879C, u'\u222A'},
+        {0x879D, u'\uFFFD'},
+        // NEC-selected IBM extensions, rows 89 to 92.
+        {0xED40, u'\u7E8A'},
+        {0xED73, u'\uFA0E'},
+        {0xEEEC, u'\u9ED1'},
+        {0xEEED, u'\uFFFD'},
+        {0xEEEF, u'\u2170'},
+        {0xEEF9, u'\uFFE2'},
+        {0xEEFC, u'\uFF02'},
+        // IBM extensions.
+        {0xFA40, u'\u2170'},
+        {0xFA4A, u'\u2160'},
+        {0xFA54, u'\uFFE2'},
+        {0xFA55, u'\uFFE4'},
+        {0xFA58, u'\u3231'},
+        {0xFA59, u'\u2116'},
+        {0xFA5B, u'\u2235'},
+        {0xFA5C, u'\u7E8A'},
+        {0xFC4B, u'\u9ED1'},
+        {0xFC4C, u'\uFFFD'},
+        // User-defined area: the private use area from U+E000, 188 codes a row.
+        {0xF040, u'\uE000'},
+        {0xF0FC, u'\uE0BB'},
+        {0xF140, u'\uE0BC'},
+        {0xF9FC, u'\uE757'},
+        // Half-width katakana.
+        {0xA1, u'\uFF61'},
+        {0xB1, u'\uFF71'},
+        {0xDF, u'\uFF9F'},
+    };
+    for (const Case &c : cases) {
+        QByteArray bytes;
+        if (c.code > 0xFF)
+            bytes.append(char(c.code >> 8));
+        bytes.append(char(c.code & 0xFF));
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        EXPECT_EQ(decodeCp932(bytes), QString(QChar(c.expected)));
+    }
+}
+
 TEST(Cp932, InvalidBytesBecomeReplacementCharactersAndDecodingGoesOn)
 {
     struct Case
@@ -349,8 +419,8 @@ TEST_F(ReaderTest, ArbitraryBytesGiveAResultOrAMessageNeverACrash)
 {
     // Random text made of the bytes that matter to the readers: separators, quotes, line ends,
     // lead bytes of double-byte characters, digits and the course separator's bytes.
-    const char alphabet[] = {',', '"', '\r', '\n', ' ', '\x81', '\x60', '\x82', '\xa0', '\xff',
-                             '1', '9', ':', '-', '.', 'A', '\x93', '\x8c'};
+    const char alphabet[] = {',',    '"', '\r', '\n', ' ', '\x81', '\x60', '\x82', '\xa0',
+                             '\xff', '1', '9',  ':',  '-', '.',    'A',    '\x93', '\x8c'};
     std::uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
     for (int round = 0; round < 300; ++round) {

@@ -1,5 +1,6 @@
 #include "frmmainmdi.h"
 #include "frmmap.h"
+#include "mapcanvas.h"
 #include "numbers.h"
 #include "profilefile.h"
 #include "publicmodule.h"
@@ -8,12 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,7 @@ TEST_F(FrameTest, DragMovesThePictureAndReleaseRecentres)
 {
     start();
     const qint16 x = map()->view().nViewCenterX, y = map()->view().nViewCenterY;
+    const QImage before = map()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint from = emptySpot();
     QTest::mousePress(map(), Qt::LeftButton, {}, from);
     QTest::mouseMove(map(), from + QPoint(100, 40));
@@ -149,9 +151,14 @@ TEST_F(FrameTest, DragMovesThePictureAndReleaseRecentres)
     EXPECT_EQ(map()->view().nViewCenterY, y - 40);
     EXPECT_EQ(map()->view().nDragOffsetX, 0.0f);
 
-    // The picture on screen is the map picture under the new view.
-    const QImage shown = map()->grab().toImage();
-    EXPECT_EQ(shown.size(), map()->size());
+    // The picture on screen is the map composed for the new view, pixel for pixel, and no longer
+    // the one of the view before the drag.
+    const QImage shown = map()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    MapCanvas expected(state, map()->view());
+    expected.DrawMap();
+    ASSERT_EQ(shown.size(), expected.image().size());
+    EXPECT_TRUE(shown == expected.image());
+    EXPECT_FALSE(shown == before);
 }
 
 TEST_F(FrameTest, DragPastTheEdgeStopsThePictureAndCentresOnTheEdgeView)
@@ -232,9 +239,9 @@ TEST_F(FrameTest, DoubleClickOnEmptyMapRecentres)
     start();
     const QPoint spot = emptySpot();
     const MapPoint target = ScreenToMap(state, map()->view(), spot.x(), spot.y());
-    // What a double-click delivers: press, release, press, double-click, release.
+    // What Qt delivers for a double-click: press, release, double-click (in place of the second
+    // press), release. QTest::mouseDClick on a widget sends the double-click event alone.
     QTest::mouseClick(map(), Qt::LeftButton, {}, spot);
-    QTest::mousePress(map(), Qt::LeftButton, {}, spot);
     QTest::mouseDClick(map(), Qt::LeftButton, {}, spot);
     QTest::mouseRelease(map(), Qt::LeftButton, {}, spot);
     EXPECT_EQ(map()->view().nViewCenterX, target.x);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 using testsupport::u8;
 
@@ -263,6 +265,32 @@ TEST_F(CanvasTest, KindFilterAndWidthFollowTheTrainKind)
     EXPECT_EQ(pixel(125, 200), kBlack); // a limited express never uses a Shinkansen line
 }
 
+// The list windows draw a pick over the map with DrawMapCourse: a Shinkansen line drawn as part of
+// the selected train's section is two pixels wide only when that train is a Shinkansen itself.
+TEST_F(CanvasTest, ShinkansenLineWidthUnderEachSelectedTrainKind)
+{
+    struct Case
+    {
+        const char *kind; // nullptr: no train selected
+        bool onTheCourse;
+        bool doubleWidth;
+    };
+    const Case cases[] = {{nullptr, true, true}, {nullptr, false, true},    {"新幹線", true, true},
+                          {"特急", true, false}, {"寝台特急", true, false}, {"快速", true, false},
+                          {"特急", false, true}};
+    const QRgb blue = rgb(0xFF0000);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.kind ? c.kind : "none") << " " << c.onTheCourse);
+        state.nSelectTrain = 0;
+        if (c.kind)
+            selectTrain(c.kind, "A～B");
+        canvas.DrawMap();
+        canvas.DrawMapCourse(u8("Y新幹線"), u8("E～C"), 0xFF0000, c.onTheCourse);
+        EXPECT_EQ(pixel(125, 200), blue);
+        EXPECT_EQ(pixel(126, 200) == blue, c.doubleWidth);
+    }
+}
+
 TEST_F(CanvasTest, OtherKindIsColouredLikeARoute)
 {
     state.lColor[lColorSelectRouteStation] = 0x123456;
@@ -303,7 +331,7 @@ TEST_F(CanvasTest, MalformedCoursesDrawWhatTheyCanAndStopAtTheEnd)
         {{-1, -1}, {100, 50}},   // A
         {{-1, -1}, {100, 50}},   // ～
         {{-1, -1}, {100, 50}},   // A～A: a segment of one point
-        {{200, 50}, {100, 50}},  // A～＆～＆～B～D: the chain after the first break is ＆～B
+        {{200, 50}, {100, 50}}, // A～＆～＆～B～D: the chain after the first break is ＆～B
     };
     for (std::size_t i = 0; i < std::size(courses); ++i) {
         SCOPED_TRACE(courses[i]);
@@ -347,6 +375,144 @@ TEST_F(CanvasTest, BackgroundIsTheMagnifiedPictureAndSeaBeyondIt)
     view.setDrawingSize(0, 0);
     canvas.DrawMap();
     EXPECT_TRUE(canvas.image().isNull() || canvas.image().size().isEmpty());
+}
+
+namespace {
+
+std::vector<bool> onCourseFlags(const PublicModule &state)
+{
+    std::vector<bool> flags;
+    for (const StationRecord &station : state.StationTable)
+        flags.push_back(station.nStationState);
+    return flags;
+}
+
+void setOnCourseFlags(PublicModule &state, const std::vector<bool> &flags)
+{
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        state.StationTable[i].nStationState = flags[i];
+}
+
+} // namespace
+
+// A canvas that has drawn before may reuse what it composed; a new one composes everything. Both
+// must give the same picture and leave the same on-course flags, whatever changed in between.
+TEST_F(CanvasTest, RepeatedDrawingsMatchAFreshCanvasWhateverChanges)
+{
+    addStation("H", 2, 1700, 2100); // on no route: a stale on-course flag of it shows
+    addRoute("V線", "A●～E");       // drawn only while a train is selected
+    state.RebuildStationIndex();
+    auto check = [&](const char *step) {
+        SCOPED_TRACE(step);
+        const std::vector<bool> before = onCourseFlags(state);
+        canvas.DrawMap();
+        const QImage drawn = canvas.image().copy();
+        const std::vector<bool> after = onCourseFlags(state);
+        setOnCourseFlags(state, before);
+        MapCanvas fresh(state, view);
+        fresh.DrawMap();
+        EXPECT_TRUE(drawn == fresh.image());
+        EXPECT_EQ(after, onCourseFlags(state));
+    };
+    using Step = std::pair<const char *, std::function<void()>>;
+    const Step steps[] = {
+        {"first drawing", [] {}},
+        {"the same again", [] {}},
+        {"after a list drew over it",
+         [&] { canvas.DrawMapCourse(u8("W線"), u8("A～E"), 0x0000FF, true); }},
+        {"stale on-course flags", [&] { setOnCourseFlags(state, std::vector<bool>(1501, true)); }},
+        {"route selected", [&] { state.nSelectRoute = 1; }},
+        {"train selected", [&] { state.nSelectRoute = 0, selectTrain("特急", "A～B●～D○"); }},
+        {"stale flags with a train",
+         [&] { setOnCourseFlags(state, std::vector<bool>(1501, true)); }},
+        {"moved", [&] { view.nViewCenterX += 37, view.nViewCenterY -= 11; }},
+        {"dragging", [&] { view.nDragOffsetX = 13.5f; }},
+        {"scale 2", [&] { view.nDragOffsetX = 0, state.nMapScale = 2; }},
+        {"scale 8", [&] { state.nMapScale = 8; }},
+        {"scale 4, station selected",
+         [&] { state.nMapScale = 4, state.nSelectTrain = 0, state.nSelectStation = 2; }},
+        {"scale 1", [&] { state.nMapScale = 1; }},
+        {"Shinkansen train", [&] { state.nSelectStation = 0, selectTrain("新幹線", "E～C"); }},
+        {"no selection", [&] { state.nSelectTrain = 0; }},
+        {"station colour", [&] { state.lColor[lColorNoSelectStation] = 0x445566; }},
+        {"station moved", [&] { state.StationTable[2].nStationX += 30; }},
+        {"station rank", [&] { state.StationTable[5].nStationRank = 3; }},
+        {"station renamed", [&] { state.StationTable[2].strStationName = u8("B2"); }},
+        {"station renamed back", [&] { state.StationTable[2].strStationName = u8("B"); }},
+        {"route course", [&] { state.RouteTable[1].strRouteCourse = u8("A～D～C"); }},
+        {"route renamed", [&] { state.RouteTable[1].strRouteName = u8("X新幹線"); }},
+        {"route box", [&] { state.RouteTable[3].nRouteMaxX = 1260; }},
+        {"fewer stations", [&] { state.nStationCount = 4; }},
+        {"fewer routes", [&] { state.nStationCount = 8, state.nRouteCount = 1; }},
+        {"larger area", [&] { state.nRouteCount = 4, view.setDrawingSize(640, 480); }},
+        {"odd area", [&] { view.setDrawingSize(333.5, 201); }},
+        {"no area", [&] { view.setDrawingSize(0, 0); }},
+        {"area again", [&] { view.setDrawingSize(400, 300); }},
+    };
+    for (const auto &[name, change] : steps) {
+        change();
+        check(name);
+    }
+}
+
+// Reloading the data or changing a colour shows at the next drawing, even when the new tables
+// hold the same names in new strings at new places.
+TEST_F(CanvasTest, ReloadAndColourChangesAreNotServedAnOldPicture)
+{
+    canvas.DrawMap();
+    const QImage first = canvas.image().copy();
+    EXPECT_EQ(pixel(50, 50), rgb(kDefaultColors[lColorNoSelectStation]));
+
+    state.lColor[lColorNoSelectStation] = 0x00FF00;
+    canvas.DrawMap();
+    EXPECT_EQ(pixel(50, 50), rgb(0x00FF00));
+
+    PublicModule reloaded;
+    reloaded.lColor = state.lColor;
+    reloaded.TrainTable[0].strTrainKind = u8("種別");
+    for (int i = 1; i <= state.nStationCount; ++i) {
+        StationRecord row = state.StationTable[std::size_t(i)];
+        row.strStationName = u8(qPrintable(row.strStationName)); // equal text, new string
+        row.nStationX += 100;
+        reloaded.StationTable[std::size_t(i)] = row;
+    }
+    reloaded.nStationCount = state.nStationCount;
+    state.StationTable = reloaded.StationTable;
+    state.RouteTable[1].strRouteCourse = u8("A～B");
+    state.nRouteCount = 1;
+    canvas.DrawMap();
+    EXPECT_EQ(pixel(50, 50), background(50, 50));     // A moved 100 to the right
+    EXPECT_EQ(pixel(150, 50), rgb(0x00FF00));         // where A is now
+    EXPECT_EQ(pixel(225, 50), kBlack);                // A–B at their new places
+    EXPECT_EQ(pixel(250, 100), background(250, 100)); // B–C is gone with the course
+    EXPECT_FALSE(canvas.image() == first);
+}
+
+TEST(Raster, CirclesFillInsideTheRadiusAndOutlineTheirEdgeWhereverClipped)
+{
+    auto inside = [](int dx, int dy, int r) { return dx * dx + dy * dy <= r * r + r; };
+    const QPoint centres[] = {{20, 15}, {0, 0}, {39, 29}, {-3, 10}, {25, 32}};
+    for (int r = 0; r <= 20; ++r) {
+        for (const QPoint c : centres) {
+            SCOPED_TRACE(testing::Message() << "r " << r << " at " << c.x() << "," << c.y());
+            QImage drawn(40, 30, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            raster::drawCircle(drawn, c, r, qRgb(0, 255, 0), qRgb(0, 0, 0));
+            QImage expected(40, 30, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            for (int y = 0; y < 30; ++y) {
+                for (int x = 0; x < 40; ++x) {
+                    const int dx = x - c.x(), dy = y - c.y();
+                    if (!inside(dx, dy, r))
+                        continue;
+                    const bool edge = !inside(dx - 1, dy, r) || !inside(dx + 1, dy, r) ||
+                                      !inside(dx, dy - 1, r) || !inside(dx, dy + 1, r);
+                    expected.setPixel(x, y, edge ? qRgb(0, 0, 0) : qRgb(0, 255, 0));
+                }
+            }
+            ASSERT_TRUE(drawn == expected);
+        }
+    }
 }
 
 TEST(Raster, LinesSetTheNearestPixelOnEveryStepInEitherDirection)
