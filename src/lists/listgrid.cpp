@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@ namespace {
 // The colours of the grid's parts.
 const QColor kOutsideCells(0x80, 0x80, 0x80);
 const QColor kGridLines(0xC0, 0xC0, 0xC0);
+const QColor kFixedLines(0x00, 0x00, 0x00);
 
 Qt::Alignment toQt(CellAlignment alignment, const QString &text)
 {
@@ -149,8 +149,13 @@ ListGrid::ListGrid(QWidget *parent)
     QPalette viewPalette = m_view->palette();
     viewPalette.setColor(QPalette::Base, kOutsideCells);
     m_view->setPalette(viewPalette);
-    m_view->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }")
-                              .arg(kGridLines.name()));
+    // Fixed cells in the button face with black lines between them, like the title row of a
+    // printed table; the data cells' lines light grey.
+    m_view->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }"
+                                         "QHeaderView::section { background-color: palette(button);"
+                                         " border: 0px; border-right: 1px solid %2;"
+                                         " border-bottom: 1px solid %2; padding: 0px 2px; }")
+                              .arg(kGridLines.name(), kFixedLines.name()));
 
     QHeaderView *titles = m_view->horizontalHeader();
     titles->setSectionsClickable(false);
@@ -452,14 +457,16 @@ void ListGrid::moveCurrentRow(int row)
 
 void ListGrid::paintCorner(QWidget *corner)
 {
+    // Drawn like the header sections beside it: button face, black lines right and below.
     QPainter painter(corner);
-    QStyleOptionHeader option;
-    option.initFrom(corner);
-    option.rect = corner->rect();
-    option.position = QStyleOptionHeader::OnlyOneSection;
-    option.text = m_cells.text(0, 0);
-    option.textAlignment = toQt(m_cells.alignment(0, 0), option.text);
-    corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+    const QRect area = corner->rect();
+    painter.fillRect(area, palette().color(QPalette::Button));
+    painter.setPen(kFixedLines);
+    painter.drawLine(area.topRight(), area.bottomRight());
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
+    painter.setPen(palette().color(QPalette::ButtonText));
+    const QString title = m_cells.text(0, 0);
+    painter.drawText(area.adjusted(2, 0, -2, 0), int(toQt(m_cells.alignment(0, 0), title)), title);
 }
 
 bool ListGrid::eventFilter(QObject *watched, QEvent *event)
