@@ -134,16 +134,16 @@ void frmInfoList::SetData()
     grdInfo->clear();
     grdInfo->setRowCount(count + 1);
     for (int column = 0; column < int(m_columns.size()); ++column) {
-        const Column &spec = m_columns[column];
-        grdInfo->setCellText(0, column, spec.title);
+        const Column &layout = m_columns[column];
+        grdInfo->setCellText(0, column, layout.title);
         // The hidden reading column keeps the grid's own alignment.
-        const bool aligned = spec.defaultWidth != 0;
+        const bool aligned = layout.defaultWidth != 0;
         if (aligned)
             grdInfo->setCellAlignment(0, column, CellAlignment::Center);
         for (int row = 1; row <= count; ++row) {
             grdInfo->setCellText(row, column, cellText(row, column));
             if (aligned)
-                grdInfo->setCellAlignment(row, column, spec.alignment);
+                grdInfo->setCellAlignment(row, column, layout.alignment);
         }
     }
     grdInfo->setCurrentRow(0);
