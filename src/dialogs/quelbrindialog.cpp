@@ -2,6 +2,7 @@
 
 #include "formsettings.h"
 #include "frmmap.h"
+#include "logicaldpi.h"
 #include "programwindows.h"
 #include "publicmodule.h"
 
@@ -11,16 +12,6 @@
 #include <QScreen>
 #include <QShortcut>
 
-namespace {
-
-double logicalDpi(const QWidget *widget, bool horizontal)
-{
-    const int dpi = horizontal ? widget->logicalDpiX() : widget->logicalDpiY();
-    return dpi > 0 ? dpi : 96;
-}
-
-} // namespace
-
 QuelbrinDialog::QuelbrinDialog(PublicModule &state, ProgramWindows &windows, QWidget *parent,
                                int helpContextId, int clientWidthTwips, int clientHeightTwips)
     : QDialog(parent), m_state(state), m_windows(windows), m_helpContextId(helpContextId)
@@ -28,8 +19,7 @@ QuelbrinDialog::QuelbrinDialog(PublicModule &state, ProgramWindows &windows, QWi
     // A dialog frame with a caption and a close box only; no task bar entry (it has an owner),
     // and above every other window while it is open.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(twipsToPixelsX(clientWidthTwips), twipsToPixelsY(clientHeightTwips));
     setSizeGripEnabled(false);
 
@@ -51,12 +41,12 @@ void QuelbrinDialog::place(QWidget *control, int left, int top, int width, int h
 
 int QuelbrinDialog::twipsToPixelsX(int twips) const
 {
-    return TwipsToPixels(twips, logicalDpi(this, true));
+    return TwipsToPixels(twips, LogicalDpiX(*this));
 }
 
 int QuelbrinDialog::twipsToPixelsY(int twips) const
 {
-    return TwipsToPixels(twips, logicalDpi(this, false));
+    return TwipsToPixels(twips, LogicalDpiY(*this));
 }
 
 void QuelbrinDialog::dismiss()

@@ -3,6 +3,7 @@
 #include "formsettings.h"
 #include "frmmap.h"
 #include "listgrid.h"
+#include "logicaldpi.h"
 #include "mapview.h"
 #include "numbers.h"
 #include "programwindows.h"
@@ -40,7 +41,8 @@ public:
         if (columns[column].defaultWidth == 0)
             return;
         // A width no screen could show comes from a damaged or hand-edited file.
-        const QScreen *screen = m_list.screen() ? m_list.screen() : QGuiApplication::primaryScreen();
+        const QScreen *screen =
+            m_list.screen() ? m_list.screen() : QGuiApplication::primaryScreen();
         const qint64 screenTwips =
             screen ? PixelsToTwips(screen->geometry().width(), formLogicalDpiX()) : 1440 * 40;
         const bool usable = twips >= 0 && twips <= 10 * screenTwips;
@@ -134,16 +136,16 @@ void frmInfoList::SetData()
     grdInfo->clear();
     grdInfo->setRowCount(count + 1);
     for (int column = 0; column < int(m_columns.size()); ++column) {
-        const Column &layout = m_columns[column];
-        grdInfo->setCellText(0, column, layout.title);
+        const Column &columnLayout = m_columns[column];
+        grdInfo->setCellText(0, column, columnLayout.title);
         // The hidden reading column keeps the grid's own alignment.
-        const bool aligned = layout.defaultWidth != 0;
+        const bool aligned = columnLayout.defaultWidth != 0;
         if (aligned)
             grdInfo->setCellAlignment(0, column, CellAlignment::Center);
         for (int row = 1; row <= count; ++row) {
             grdInfo->setCellText(row, column, cellText(row, column));
             if (aligned)
-                grdInfo->setCellAlignment(row, column, layout.alignment);
+                grdInfo->setCellAlignment(row, column, columnLayout.alignment);
         }
     }
     grdInfo->setCurrentRow(0);
@@ -169,8 +171,7 @@ void frmInfoList::LoadSettings()
 
 void frmInfoList::Form_Activate()
 {
-    grdInfo->setHighlightMode(selectionIndex() != 0 ? HighlightMode::Always
-                                                    : HighlightMode::Never);
+    grdInfo->setHighlightMode(selectionIndex() != 0 ? HighlightMode::Always : HighlightMode::Never);
 }
 
 bool frmInfoList::eventFilter(QObject *watched, QEvent *event)
@@ -252,8 +253,7 @@ void FitGridToWindow(frmInfoList &frm)
     const int stretch = frm.stretchColumn();
     if (stretch < 0 || stretch >= grid.columnCount())
         return;
-    const double dpi = frm.logicalDpiX() > 0 ? frm.logicalDpiX() : 96;
-    const qint64 clientWidth = PixelsToTwips(frm.width(), dpi);
+    const qint64 clientWidth = PixelsToTwips(frm.width(), LogicalDpiX(frm));
     qint64 used = 0;
     for (int column = 0; column < stretch; ++column) {
         if (grid.isColumnVisible(column))
@@ -263,8 +263,8 @@ void FitGridToWindow(frmInfoList &frm)
     grid.setColumnWidth(stretch, rest < 100 ? 100 : int(std::min<qint64>(rest, INT_MAX)));
 }
 
-void SortGridByColumn(const PublicModule &state, ListWindow owner, ListGrid &grd,
-                      qint16 &nSortCol, qint16 &nSortOrder)
+void SortGridByColumn(const PublicModule &state, ListWindow owner, ListGrid &grd, qint16 &nSortCol,
+                      qint16 &nSortOrder)
 {
     int k = grd.mouseColumn();
     if (k < 0 || k >= grd.columnCount())

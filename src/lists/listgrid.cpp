@@ -1,6 +1,7 @@
 #include "listgrid.h"
 
 #include "formsettings.h"
+#include "logicaldpi.h"
 #include "numbers.h"
 
 #include <QAbstractButton>
@@ -94,9 +95,8 @@ public:
             return m_grid->palette().color(m_grid->isSelected(row, column) ? QPalette::Highlight
                                                                            : QPalette::Window);
         case Qt::ForegroundRole:
-            return m_grid->palette().color(m_grid->isSelected(row, column)
-                                               ? QPalette::HighlightedText
-                                               : QPalette::WindowText);
+            return m_grid->palette().color(
+                m_grid->isSelected(row, column) ? QPalette::HighlightedText : QPalette::WindowText);
         default:
             return {};
         }
@@ -169,7 +169,7 @@ ListGrid::ListGrid(QWidget *parent)
         if (m_titlePressed)
             m_columnResized = true;
         if (column < int(m_columnWidths.size()) && size != pixelsX(m_columnWidths[column]))
-            m_columnWidths[column] = int(PixelsToTwips(size, logicalDpiX()));
+            m_columnWidths[column] = int(PixelsToTwips(size, LogicalDpiX(*this)));
     });
     QHeaderView *numbers = m_view->verticalHeader();
     numbers->setSectionsClickable(false);
@@ -188,7 +188,7 @@ ListGrid::ListGrid(QWidget *parent)
 
     // A data row a little higher than the text; the lists make the title row 1.5 times as high.
     const int textHeight = QFontMetrics(gridFont).height() + 4;
-    m_dataRowHeight = int(PixelsToTwips(textHeight, logicalDpiY() > 0 ? logicalDpiY() : 96));
+    m_dataRowHeight = int(PixelsToTwips(textHeight, LogicalDpiY(*this)));
     m_titleRowHeight = m_dataRowHeight;
     applyRowHeights();
 }
@@ -197,12 +197,12 @@ ListGrid::~ListGrid() = default;
 
 int ListGrid::pixelsX(int twips) const
 {
-    return TwipsToPixels(twips, logicalDpiX() > 0 ? logicalDpiX() : 96);
+    return TwipsToPixels(twips, LogicalDpiX(*this));
 }
 
 int ListGrid::pixelsY(int twips) const
 {
-    return TwipsToPixels(twips, logicalDpiY() > 0 ? logicalDpiY() : 96);
+    return TwipsToPixels(twips, LogicalDpiY(*this));
 }
 
 void ListGrid::clear()
@@ -481,7 +481,8 @@ bool ListGrid::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const int page = std::max(m_view->viewport()->height() / std::max(pixelsY(m_dataRowHeight), 1) - 1, 1);
+        const int page =
+            std::max(m_view->viewport()->height() / std::max(pixelsY(m_dataRowHeight), 1) - 1, 1);
         switch (key->key()) {
         case Qt::Key_Up:
             moveCurrentRow(m_row - 1);

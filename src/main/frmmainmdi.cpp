@@ -13,6 +13,7 @@
 #include "frmmap.h"
 #include "helpviewer.h"
 #include "listgrid.h"
+#include "logicaldpi.h"
 #include "numbers.h"
 #include "profilefile.h"
 #include "publicmodule.h"
@@ -272,9 +273,9 @@ void frmMainMDI::createChildren()
     m_windows.station = new frmInfoStation(m_state, m_windows);
     m_windows.route = new frmInfoRoute(m_state, m_windows);
     m_windows.train = new frmInfoTrain(m_state, m_windows);
-    for (frmInfoList *list : {static_cast<frmInfoList *>(m_windows.station),
-                              static_cast<frmInfoList *>(m_windows.route),
-                              static_cast<frmInfoList *>(m_windows.train)})
+    for (frmInfoList *list :
+         {static_cast<frmInfoList *>(m_windows.station),
+          static_cast<frmInfoList *>(m_windows.route), static_cast<frmInfoList *>(m_windows.train)})
         addChild(list);
 }
 
@@ -670,8 +671,8 @@ void frmMainMDI::arrangeWindows(WindowArrangement arrangement)
             child->hide();
     }
     const QSize client = m_mdiArea->viewport()->size();
-    const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    const double dpiX = LogicalDpiX(*this);
+    const double dpiY = LogicalDpiY(*this);
     const auto rects = ArrangementRects(arrangement, float(PixelsToTwips(client.width(), dpiX)),
                                         float(PixelsToTwips(client.height(), dpiY)));
     // The window system takes whole pixels: the unrounded twips are rounded only here.

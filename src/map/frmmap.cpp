@@ -43,12 +43,15 @@ void frmMap::Form_Load()
     m_view.nMapSizeX = 2800;
     m_view.nMapSizeY = 3000;
 
+    // One reading of the file for every key of the map's own.
     const ProfileFile profile(m_state.strIniFile);
-    if (profile.exists()) {
+    const bool laterRun = profile.exists();
+    const ProfileFile::Snapshot settings = profile.load();
+    if (laterRun) {
         m_view.nViewCenterX =
-            clampToInt16(profile.readInt(kSection, QStringLiteral("nViewCenterX"), 1500));
+            clampToInt16(settings.readInt(kSection, QStringLiteral("nViewCenterX"), 1500));
         m_view.nViewCenterY =
-            clampToInt16(profile.readInt(kSection, QStringLiteral("nViewCenterY"), 2000));
+            clampToInt16(settings.readInt(kSection, QStringLiteral("nViewCenterY"), 2000));
     } else if (const qint16 tokyo = FindFirstStationNo(m_state, u"東京")) {
         m_view.nViewCenterX = m_state.StationTable[tokyo].nStationX;
         m_view.nViewCenterY = m_state.StationTable[tokyo].nStationY;
@@ -56,16 +59,15 @@ void frmMap::Form_Load()
 
     // A magnification other than 1, 2, 4 or 8 can only come from a hand-edited file; it would
     // divide by zero or break the view arithmetic, so it is taken as 1.
-    const qint64 scale =
-        profile.exists() ? profile.readInt(kSection, QStringLiteral("nMapScale"), 1) : 1;
+    const qint64 scale = laterRun ? settings.readInt(kSection, QStringLiteral("nMapScale"), 1) : 1;
     m_state.nMapScale = (scale == 1 || scale == 2 || scale == 4 || scale == 8) ? qint16(scale) : 1;
     emit frameCaptionChanged(ScaleCaption(m_state));
 
     bDragging = false;
 
-    if (profile.exists() && subWindow()) {
-        WindowSettingsAdapter settings(subWindow(), kSection);
-        LoadFormSettings(m_state, settings);
+    if (laterRun && subWindow()) {
+        WindowSettingsAdapter adapter(subWindow(), kSection);
+        LoadFormSettings(m_state, adapter);
     }
     if (auto *sub = subWindow())
         sub->installEventFilter(this);

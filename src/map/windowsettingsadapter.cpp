@@ -1,5 +1,7 @@
 #include "windowsettingsadapter.h"
 
+#include "logicaldpi.h"
+
 #include <QWidget>
 
 WindowSettingsAdapter::WindowSettingsAdapter(QWidget *window, QString name)
@@ -34,12 +36,12 @@ void WindowSettingsAdapter::setFormGeometry(const QRect &geometry)
 
 double WindowSettingsAdapter::formLogicalDpiX() const
 {
-    return m_window && m_window->logicalDpiX() > 0 ? m_window->logicalDpiX() : 96.0;
+    return m_window ? LogicalDpiX(*m_window) : 96.0;
 }
 
 double WindowSettingsAdapter::formLogicalDpiY() const
 {
-    return m_window && m_window->logicalDpiY() > 0 ? m_window->logicalDpiY() : 96.0;
+    return m_window ? LogicalDpiY(*m_window) : 96.0;
 }
 
 FormWindowState WindowSettingsAdapter::formWindowState() const
