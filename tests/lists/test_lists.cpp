@@ -9,6 +9,7 @@
 #include "profilefile.h"
 #include "publicmodule.h"
 #include "startup.h"
+#include "framefixture.h"
 #include "testsupport.h"
 
 #include <QMdiArea>
@@ -24,23 +25,17 @@ using namespace testsupport;
 
 namespace {
 
-class ListsTest : public ::testing::Test
+class ListsTest : public FrameFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        copySampleData(dir.path());
-        appPath = AppPathFromFolder(dir.path());
-        ASSERT_TRUE(RunStartup(state, appPath, MessageLog().sink()));
-        frame = std::make_unique<frmMainMDI>(state, appPath);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        FrameFixture::SetUp();
+        showFrame();
         frame->mnuWindowFour_Click();
         map()->repaint();
     }
 
-    frmMap *map() const { return frame->map(); }
     frmInfoStation *stations() const { return frame->windows().station; }
     frmInfoRoute *routes() const { return frame->windows().route; }
     frmInfoTrain *trains() const { return frame->windows().train; }
@@ -78,12 +73,6 @@ protected:
         map()->view().nViewCenterY = state.StationTable[station].nStationY;
         map()->DrawMap();
     }
-    QString ini() const { return appPath + u8("Quelbrin.ini"); }
-
-    QTemporaryDir dir;
-    QString appPath;
-    PublicModule state;
-    std::unique_ptr<frmMainMDI> frame;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "profilefile.h"
 #include "publicmodule.h"
 #include "startup.h"
+#include "framefixture.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -24,29 +25,15 @@ using namespace testsupport;
 
 namespace {
 
-class FrameTest : public ::testing::Test
+class FrameTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        copySampleData(dir.path());
-        appPath = AppPathFromFolder(dir.path());
-    }
-
     void start()
     {
-        ASSERT_TRUE(RunStartup(state, appPath, MessageLog().sink()));
-        frame = std::make_unique<frmMainMDI>(state, appPath);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        map()->subWindow()->setGeometry(0, 0, 640, 480);
-        map()->repaint(); // the window's own repaint composes the picture for its new size
+        showFrame();
+        placeMap(640, 480);
     }
 
-    frmMap *map() const { return frame->map(); }
-    QString ini() const { return appPath + u8("Quelbrin.ini"); }
     void trigger(const char *action) { frame->action(u8(action))->trigger(); }
 
     // A point of the map window with no station within reach.
@@ -59,10 +46,6 @@ protected:
         return {};
     }
 
-    QTemporaryDir dir;
-    QString appPath;
-    PublicModule state;
-    std::unique_ptr<frmMainMDI> frame;
 };
 
 } // namespace

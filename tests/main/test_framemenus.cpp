@@ -10,6 +10,7 @@
 #include "profilefile.h"
 #include "publicmodule.h"
 #include "startup.h"
+#include "framefixture.h"
 #include "testsupport.h"
 #include "windowarrangement.h"
 
@@ -34,25 +35,10 @@ using namespace testsupport;
 
 namespace {
 
-class FrameMenusTest : public ::testing::Test
+class FrameMenusTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        copySampleData(dir.path());
-        QFile::copy(sourcePath("assets/QUELBRIN.HLP"), dir.filePath(u8("QUELBRIN.HLP")));
-        appPath = AppPathFromFolder(dir.path());
-    }
-
-    void start()
-    {
-        state = PublicModule();
-        ASSERT_TRUE(RunStartup(state, appPath, MessageLog().sink()));
-        frame = std::make_unique<frmMainMDI>(state, appPath);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    }
+    void start() { showFrame(); }
     void restart()
     {
         frame->close();
@@ -60,17 +46,11 @@ protected:
         start();
     }
 
-    QString ini() const { return appPath + u8("Quelbrin.ini"); }
     QMdiSubWindow *sub(frmInfoList *list) const { return list->subWindow(); }
     frmInfoStation *stations() const { return frame->windows().station; }
     frmInfoRoute *routes() const { return frame->windows().route; }
     frmInfoTrain *trains() const { return frame->windows().train; }
     QMdiSubWindow *active() const { return frame->mdiArea()->activeSubWindow(); }
-
-    QTemporaryDir dir;
-    QString appPath;
-    PublicModule state;
-    std::unique_ptr<frmMainMDI> frame;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "profilefile.h"
 #include "publicmodule.h"
 #include "startup.h"
+#include "framefixture.h"
 #include "testsupport.h"
 
 #include <QMdiSubWindow>
@@ -21,34 +22,16 @@ using namespace testsupport;
 // commands. No test presses on a station: that opens a modal dialog.
 namespace {
 
-class MapCommandTest : public ::testing::Test
+class MapCommandTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        copySampleData(dir.path());
-        appPath = AppPathFromFolder(dir.path());
-    }
-
     void start()
     {
-        ASSERT_TRUE(RunStartup(state, appPath, MessageLog().sink()));
-        frame = std::make_unique<frmMainMDI>(state, appPath);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        map()->subWindow()->setGeometry(0, 0, 640, 480);
-        map()->repaint();
+        showFrame();
+        placeMap(640, 480);
     }
 
-    frmMap *map() const { return frame->map(); }
-    QString ini() const { return appPath + u8("Quelbrin.ini"); }
     QImage shown() const { return map()->grab().toImage(); }
-
-    QTemporaryDir dir;
-    QString appPath;
-    PublicModule state;
-    std::unique_ptr<frmMainMDI> frame;
 };
 
 } // namespace
