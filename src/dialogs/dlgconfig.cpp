@@ -1,5 +1,7 @@
 #include "dlgconfig.h"
 
+#include "helptopics.h"
+
 #include <QColor>
 #include <QColorDialog>
 #include <QFrame>
@@ -43,7 +45,7 @@ constexpr int kButtonTop = kFrameTop + kRowTop + 8 * kRowHeight + 120 + 180;
 } // namespace
 
 dlgConfig::dlgConfig(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, 21, kFrameLeft * 2 + kFrameWidth,
+    : QuelbrinDialog(state, windows, parent, kHelpConfigDialog, kFrameLeft * 2 + kFrameWidth,
                      kButtonTop + 375 + 180),
       OKButton(new QPushButton(QStringLiteral("OK"), this)),
       btnDefault(new QPushButton(QStringLiteral("デフォルト"), this)),

@@ -1,6 +1,7 @@
 #include "dlgreadcsvfile.h"
 
 #include "frminfolist.h"
+#include "helptopics.h"
 #include "messagebox.h"
 #include "programwindows.h"
 #include "publicmodule.h"
@@ -51,7 +52,7 @@ QString dlgReadCSVFile::fileFilter()
 }
 
 dlgReadCSVFile::dlgReadCSVFile(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, 20, kFrameLeft * 2 + kFrameWidth,
+    : QuelbrinDialog(state, windows, parent, kHelpReadCSVFileDialog, kFrameLeft * 2 + kFrameWidth,
                      kButtonTop + 375 + 180),
       ReadButton(new QPushButton(QStringLiteral("再読込(&O)"), this)),
       CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this))

@@ -2,6 +2,7 @@
 
 #include "entrytext.h"
 #include "frmmap.h"
+#include "helptopics.h"
 #include "programwindows.h"
 #include "publicmodule.h"
 
@@ -42,7 +43,7 @@ std::vector<SearchEntry> SearchEntries(const PublicModule &state, const QString 
 }
 
 dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, 22, 5532, 4764),
+    : QuelbrinDialog(state, windows, parent, kHelpSearchDialog, 5532, 4764),
       txtSearchStr(new QLineEdit(this)),
       SearchButton(new QPushButton(QStringLiteral("検索"), this)),
       lblMessage(new QLabel(QStringLiteral("メッセージを表示"), this)),

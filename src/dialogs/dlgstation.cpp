@@ -2,6 +2,7 @@
 
 #include "course.h"
 #include "entrytext.h"
+#include "helptopics.h"
 #include "programwindows.h"
 #include "publicmodule.h"
 
@@ -35,7 +36,7 @@ QString StopText(QStringView stopMark)
 }
 
 dlgStation::dlgStation(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, 23, 5544, 5388),
+    : QuelbrinDialog(state, windows, parent, kHelpStationDialog, 5544, 5388),
       lbxRouteList(new QListWidget(this)), lbxTrainList(new QListWidget(this)),
       OKButton(new QPushButton(QStringLiteral("OK"), this)),
       CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)),

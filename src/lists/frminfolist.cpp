@@ -2,6 +2,7 @@
 
 #include "entrytext.h"
 #include "formsettings.h"
+#include "helptopics.h"
 #include "listgrid.h"
 #include "logicaldpi.h"
 #include "mapview.h"
@@ -79,11 +80,11 @@ int frmInfoList::helpContextId() const
 {
     switch (m_kind) {
     case ListWindow::Station:
-        return 17;
+        return kHelpStationList;
     case ListWindow::Route:
-        return 18;
+        return kHelpRouteList;
     case ListWindow::Train:
-        return 19;
+        return kHelpTrainList;
     }
     return 0;
 }

@@ -10,12 +10,14 @@
 #include "frminfostation.h"
 #include "frminfotrain.h"
 #include "frmmap.h"
+#include "helptopics.h"
 #include "helpviewer.h"
 #include "listgrid.h"
 #include "logicaldpi.h"
 #include "numbers.h"
 #include "profilefile.h"
 #include "publicmodule.h"
+#include "startup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,14 +28,6 @@
 #include <QMenuBar>
 
 namespace {
-
-// The help context numbers of the windows and menus.
-constexpr int kHelpIntroduction = 1;
-constexpr int kHelpFileMenu = 12;
-constexpr int kHelpInfoMenu = 13;
-constexpr int kHelpWindowMenu = 14;
-constexpr int kHelpHelpMenu = 15;
-constexpr int kHelpMap = 16;
 
 const char *const kHelpProperty = "helpContextId";
 
@@ -226,7 +220,7 @@ void frmMainMDI::createChildren()
 void frmMainMDI::Form_Load()
 {
     setWindowTitle(m_state.strAppTitle);
-    m_state.strIniFile = m_appPath + QStringLiteral("Quelbrin.ini");
+    m_state.strIniFile = SettingsFilePath(m_appPath);
     createChildren();
 
     m_placement.setDefault();

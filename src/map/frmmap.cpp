@@ -16,11 +16,6 @@ namespace {
 
 const QString kSection = QStringLiteral("frmMap");
 
-qint16 clampToInt16(qint64 value)
-{
-    return qint16(std::clamp<qint64>(value, -32768, 32767));
-}
-
 } // namespace
 
 frmMap::frmMap(PublicModule &state, QWidget *parent)
@@ -49,9 +44,9 @@ void frmMap::Form_Load()
     const ProfileFile::Snapshot settings = profile.load();
     if (laterRun) {
         m_view.nViewCenterX =
-            clampToInt16(settings.readInt(kSection, QStringLiteral("nViewCenterX"), 1500));
+            roundAndClampToInt16(settings.readInt(kSection, QStringLiteral("nViewCenterX"), 1500));
         m_view.nViewCenterY =
-            clampToInt16(settings.readInt(kSection, QStringLiteral("nViewCenterY"), 2000));
+            roundAndClampToInt16(settings.readInt(kSection, QStringLiteral("nViewCenterY"), 2000));
     } else if (const qint16 tokyo = FindFirstStationNo(m_state, u"東京")) {
         m_view.nViewCenterX = m_state.StationTable[tokyo].nStationX;
         m_view.nViewCenterY = m_state.StationTable[tokyo].nStationY;
