@@ -74,8 +74,8 @@ dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *pare
     setTabOrder(lbxResultList, OKButton);
     setTabOrder(OKButton, CancelButton);
 
-    connect(txtSearchStr, &QLineEdit::textChanged, this, &dlgSearch::txtSearchStr_Change);
-    connect(SearchButton, &QPushButton::clicked, this, &dlgSearch::SearchButton_Click);
+    connect(txtSearchStr, &QLineEdit::textChanged, this, &dlgSearch::searchTextChanged);
+    connect(SearchButton, &QPushButton::clicked, this, &dlgSearch::search);
     connect(lbxResultList, &QListWidget::itemClicked, this,
             [this] { OKButton->setEnabled(true); });
     connect(lbxResultList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -88,7 +88,7 @@ dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *pare
     connect(CancelButton, &QPushButton::clicked, this, &dlgSearch::dismiss);
 }
 
-void dlgSearch::Form_Activate()
+void dlgSearch::dialogShown()
 {
     lblMessage->clear();
     SearchButton->setEnabled(!txtSearchStr->text().isEmpty());
@@ -99,13 +99,13 @@ void dlgSearch::Form_Activate()
     bResultChosen = false;
 }
 
-void dlgSearch::txtSearchStr_Change()
+void dlgSearch::searchTextChanged()
 {
     lblMessage->clear();
     SearchButton->setEnabled(!txtSearchStr->text().isEmpty());
 }
 
-void dlgSearch::SearchButton_Click()
+void dlgSearch::search()
 {
     const QString text = txtSearchStr->text();
     // Enter reaches a disabled default button too on some styles; an empty text finds nothing.
@@ -141,12 +141,12 @@ void dlgSearch::chooseEntry()
     dismiss();
 }
 
-void dlgSearch::Form_Deactivate()
+void dlgSearch::dialogHidden()
 {
     if (bResultChosen && m_windows.map) {
         if (QMdiSubWindow *sub = m_windows.map->subWindow(); sub && sub->isMinimized())
             sub->showNormal();
         m_windows.showMapInFront();
     }
-    QuelbrinDialog::Form_Deactivate();
+    QuelbrinDialog::dialogHidden();
 }

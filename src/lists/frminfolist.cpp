@@ -68,10 +68,10 @@ frmInfoList::frmInfoList(PublicModule &state, ProgramWindows &windows, ListWindo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grdInfo);
 
-    connect(grdInfo, &ListGrid::mouseDown, this, &frmInfoList::grdInfo_MouseDown);
+    connect(grdInfo, &ListGrid::mouseDown, this, &frmInfoList::gridPressed);
     connect(grdInfo, &ListGrid::click, this, &frmInfoList::grdInfo_Click);
     connect(grdInfo, &ListGrid::dblClick, this, &frmInfoList::grdInfo_DblClick);
-    connect(grdInfo, &ListGrid::selectionChanged, this, &frmInfoList::grdInfo_SelChange);
+    connect(grdInfo, &ListGrid::selectionChanged, this, &frmInfoList::gridSelectionChanged);
 }
 
 frmInfoList::~frmInfoList() = default;
@@ -106,7 +106,7 @@ qint16 &frmInfoList::selectionIndex()
     return m_windows.selectionIndex(m_kind);
 }
 
-void frmInfoList::Form_Load()
+void frmInfoList::setUpGrid()
 {
     grdInfo->setColumnCount(int(m_columns.size()));
     grdInfo->setRowHeight(0, int(roundHalfEven(grdInfo->rowHeight(1) * 1.5)));
@@ -118,7 +118,7 @@ void frmInfoList::Form_Load()
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
                     if ((newState & Qt::WindowActive) && !(oldState & Qt::WindowActive))
-                        Form_Activate();
+                        subWindowActivated();
                 });
     }
 }
@@ -162,7 +162,7 @@ void frmInfoList::LoadSettings()
     LoadFormSettings(m_state, settings);
 }
 
-void frmInfoList::Form_Activate()
+void frmInfoList::subWindowActivated()
 {
     grdInfo->setHighlightMode(selectionIndex() != 0 ? HighlightMode::Always : HighlightMode::Never);
 }
@@ -189,7 +189,7 @@ void frmInfoList::resizeEvent(QResizeEvent *event)
     FitGridToWindow(*this);
 }
 
-void frmInfoList::grdInfo_MouseDown(Qt::MouseButton button)
+void frmInfoList::gridPressed(Qt::MouseButton button)
 {
     bRightButton = button == Qt::RightButton;
 }
@@ -210,7 +210,7 @@ void frmInfoList::grdInfo_Click()
         selectEntry(GetSelectedRowNo(*grdInfo));
 }
 
-void frmInfoList::grdInfo_SelChange()
+void frmInfoList::gridSelectionChanged()
 {
     if (grdInfo->mouseRow() == 0)
         return;
