@@ -1,10 +1,12 @@
-// The course functions against a plain reading of the rules written out here. The input is
+// The course functions against plain readings of their rules: the item search against one
+// written out here, the stretch lookup against the reference scan the tests share. The input is
 // read as characters of a small alphabet (separator, break, both stop marks and four station
 // names), so that the interesting shapes come up often: the first part is a route's course, the
 // next two are the names of a train's pair of stations.
 
 #include "course.h"
 #include "courselookup.h"
+#include "reference/coursereference.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,29 +66,6 @@ int findReference(const QString &course, const QString &name, bool &foundBefore)
     return 0;
 }
 
-std::optional<QString> stretchReference(const QString &course, const QString &a,
-                                        const QString &b)
-{
-    bool found = true;
-    int f = findReference(course, a, found);
-    int g = findReference(course, b, found);
-    if (f == 0 || g == 0)
-        return std::nullopt;
-    const int h = int(course.indexOf(u'＆')) + 1;
-    if (h != 0) {
-        bool again = false;
-        if (f < h && h < g)
-            f = findReference(course, a, again);
-        else if (g < h && h < f)
-            g = findReference(course, b, again);
-        if (f == 0 || g == 0)
-            return std::nullopt;
-    }
-    const int from = std::min(f, g);
-    const int length = f < g ? g - f + int(b.size()) : f - g + int(a.size());
-    return course.mid(from - 1, length);
-}
-
 const char16_t kAlphabet[] = u"～＆●○東品大京";
 
 } // namespace
@@ -123,15 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(mine == theirs);
     }
 
-    const auto expected = stretchReference(course, a, b);
-    const auto scanned = FindTrainStretch(course, a, b);
+    const auto expected = reference::FindTrainStretch(course, a, b);
     const CourseLookup lookup(course);
     const auto looked = FindTrainStretch(lookup, a, b);
-    check(scanned.has_value() == expected.has_value());
     check(looked.has_value() == expected.has_value());
-    if (expected) {
-        check(*scanned == *expected);
+    if (expected)
         check(*looked == *expected);
-    }
     return 0;
 }
