@@ -171,18 +171,27 @@ bool ProfileFile::exists() const
 
 ProfileFile::Snapshot ProfileFile::load() const
 {
-    Snapshot snapshot;
     QFile file(m_path);
     if (!file.exists())
-        return snapshot;
-    snapshot.m_status = Snapshot::Status::Refused;
+        return Snapshot();
+    Snapshot refused;
+    refused.m_status = Snapshot::Status::Refused;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
-        return snapshot;
+        return refused;
     // Read no more than the limit even when the file grew since its size was asked.
     const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError)
+        return refused;
+    return Snapshot::fromBytes(bytes);
+}
+
+ProfileFile::Snapshot ProfileFile::Snapshot::fromBytes(const QByteArray &bytes)
+{
+    Snapshot snapshot;
+    snapshot.m_status = Status::Refused;
+    if (bytes.size() > kMaxFileSize)
         return snapshot;
-    snapshot.m_status = Snapshot::Status::Read;
+    snapshot.m_status = Status::Read;
 
     qsizetype start = 0;
     if (bytes.startsWith(kByteOrderMark)) {
@@ -226,19 +235,37 @@ bool ProfileFile::writeString(const QString &section, const QString &key, const 
 
 bool ProfileFile::writeStrings(const QString &section, const std::vector<KeyValue> &values)
 {
+    bool changed = false;
+    const auto bytes = load().withValues(section, values, &changed);
+    if (!bytes)
+        return false;
+    if (!changed)
+        return true;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(*bytes);
+    return file.commit();
+}
+
+std::optional<QByteArray> ProfileFile::Snapshot::withValues(const QString &section,
+                                                            const std::vector<KeyValue> &values,
+                                                            bool *changedOut) const
+{
+    if (changedOut)
+        *changedOut = false;
     const QByteArray sectionBytes = section.toUtf8();
     std::vector<std::pair<QByteArray, QByteArray>> encoded;
     for (const auto &[key, value] : values) {
         encoded.emplace_back(key.toUtf8(), value.toUtf8());
         if (!isWritableName(sectionBytes, encoded.back().first) ||
             hasLineEnd(encoded.back().second))
-            return false;
+            return std::nullopt;
     }
 
-    Snapshot snapshot = load();
-    if (snapshot.m_status == Snapshot::Status::Refused)
-        return false;
-    auto &lines = snapshot.m_lines;
+    if (m_status == Status::Refused)
+        return std::nullopt;
+    std::vector<Line> lines = m_lines;
     const QByteArray lineEnd = dominantLineEnd(lines);
     bool changed = false;
     auto insert = [&](qsizetype at, QByteArray text) {
@@ -284,21 +311,15 @@ bool ProfileFile::writeStrings(const QString &section, const std::vector<KeyValu
             insert(qsizetype(lines.size()), key + '=' + value);
         }
     }
-    if (!changed)
-        return true;
-
-    QByteArray bytes = snapshot.m_byteOrderMark;
+    QByteArray bytes = m_byteOrderMark;
     for (const auto &line : lines)
         bytes += line.text + line.end;
     // A file the next start would refuse to read is not written.
     if (bytes.size() > kMaxFileSize)
-        return false;
-
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+        return std::nullopt;
+    if (changedOut)
+        *changedOut = changed;
+    return bytes;
 }
 
 int ProfileFile::removeLeftoverSaveFiles() const
