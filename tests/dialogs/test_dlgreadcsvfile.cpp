@@ -152,5 +152,29 @@ TEST_F(ReloadDialog, ReadingAListTheUserClickedKeepsTheOtherListsSelection)
         QTest::mouseClick(dialog->ReadButton, Qt::LeftButton);
     });
     EXPECT_EQ(state.nSelectStation, station);
+}
+
+TEST_F(ReloadDialog, ReadingOnlyTheTrainFileDropsTheSelectedTrainFromTheMap)
+{
+    // こだま, picked in its list: 東京 and 品川 are drawn as its stops.
+    ListGrid &trains = *windows.train->grdInfo;
+    const auto [widget, at] = trains.cellPoint(3, 2);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    ASSERT_EQ(state.nSelectTrain, 3);
+    const qint16 tokyo = stationNo("東京"), shinagawa = stationNo("品川");
+    ASSERT_EQ(stationPixel(tokyo), ExpectedPixel(kDistinctSlotColors[lColorSelectTrainStationAll]));
+    ASSERT_EQ(stationPixel(shinagawa),
+              ExpectedPixel(kDistinctSlotColors[lColorSelectTrainStationAll]));
+
+    // The same train file again: the train is still in it, but no longer selected.
+    runModal(*dialog, [&] {
+        checkOnly({2});
+        QTest::mouseClick(dialog->ReadButton, Qt::LeftButton);
+    });
+    EXPECT_FALSE(dialog->readFailed());
+    EXPECT_EQ(state.nTrainCount, 4);
     EXPECT_EQ(state.nSelectTrain, 0);
+    EXPECT_EQ(stationPixel(tokyo), ExpectedPixel(kDistinctSlotColors[lColorNoSelectStation]));
+    EXPECT_EQ(stationPixel(shinagawa), ExpectedPixel(kDistinctSlotColors[lColorNoSelectStation]));
+    EXPECT_EQ(trains.currentRow(), 0);
 }
