@@ -161,6 +161,12 @@ TEST_F(ReloadDialog, ReadingOnlyTheTrainFileDropsTheSelectedTrainFromTheMap)
     const auto [widget, at] = trains.cellPoint(3, 2);
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     ASSERT_EQ(state.nSelectTrain, 3);
+    // Then the list sorted by name: the last press was on a title, which picks nothing when
+    // the list is refilled.
+    const auto [title, titleAt] = trains.cellPoint(0, 2);
+    QTest::mouseClick(title, Qt::LeftButton, {}, titleAt);
+    ASSERT_EQ(trains.cellText(1, 2), u8("こだま"));
+    ASSERT_EQ(state.nSelectTrain, 3);
     const qint16 tokyo = stationNo("東京"), shinagawa = stationNo("品川");
     ASSERT_EQ(stationPixel(tokyo), ExpectedPixel(kDistinctSlotColors[lColorSelectTrainStationAll]));
     ASSERT_EQ(stationPixel(shinagawa),

@@ -39,6 +39,7 @@ QStringList entryTexts(const std::vector<SearchEntry> &entries)
 
 TEST_F(SearchDialog, EntriesFollowKindThenTableOrderWithExactMatchingOfCaseAndWidth)
 {
+    state.StationTable[4].strStationName = u8("横浜JR");
     state.RouteTable[3].strRouteName = u8("JR東海道本線");
     state.TrainTable[3].strTrainName = u8("こだまＪＲ");
     // The route list sorted in reverse: the search still follows the table.
@@ -64,8 +65,8 @@ TEST_F(SearchDialog, EntriesFollowKindThenTableOrderWithExactMatchingOfCaseAndWi
         {"兵庫県", {}},
         {"新幹線", {u8("東海道新幹線［東京～新大阪］ =10001"), u8("山陽新幹線［新大阪～博多］ =10002")}},
         // Latin letters keep their case and their width: a half-width "JR" finds only the
-        // route that is spelt so, the full-width "ＪＲ" only the train.
-        {"JR", {u8("JR東海道本線［東京～神戸］ =10003")}},
+        // station and the route spelt so, the full-width "ＪＲ" only the train.
+        {"JR", {u8("横浜JR（よこはま／神奈川県）=4"), u8("JR東海道本線［東京～神戸］ =10003")}},
         {"jr", {}},
         {"Jr", {}},
         {"ＪＲ", {u8("新幹線 こだまＪＲ［東京～新大阪］=20003")}},
