@@ -32,22 +32,34 @@ void check(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    // Two states kept for the whole run: building and tearing down the tables' two thousand
+    // empty rows for every input cost more than reading it. The counts are reset for each
+    // input, and every reader fills its rows from the first, so no input sees another's rows.
+    static PublicModule stations;
+    static PublicModule network = [] {
+        PublicModule state;
+        check(ReadStationBytes(state, kStations, QStringLiteral("stations.csv"), {}));
+        return state;
+    }();
+    static std::vector<int> lines;
     if (size == 0)
         return 0;
     const int reader = data[0] % 3;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     const QString path = QStringLiteral("file.csv");
 
-    PublicModule state;
-    std::vector<int> lines;
     if (reader == 0) {
+        PublicModule &state = stations;
+        state.nStationCount = 0;
         if (ReadStationBytes(state, bytes, path, {}, &lines)) {
             check(state.nStationCount >= 0 && state.nStationCount <= kStationCapacity);
             check(int(lines.size()) == state.nStationCount + 1);
         }
         return 0;
     }
-    check(ReadStationBytes(state, kStations, QStringLiteral("stations.csv"), {}));
+    PublicModule &state = network;
+    state.nRouteCount = 0;
+    state.nTrainCount = 0;
     if (reader == 1) {
         if (!ReadRouteBytes(state, bytes, path, {}, &lines))
             return 0;

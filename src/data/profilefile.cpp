@@ -26,27 +26,29 @@ bool sameName(QByteArrayView a, QByteArrayView b)
            });
 }
 
-// The section name of a "[name]" line, or nothing for other lines.
-std::optional<QByteArray> sectionName(const QByteArray &line)
+// The section name of a "[name]" line, or nothing for other lines. Views into the line: the
+// lines of a file are scanned for every key read, and copies would cost more than the scan.
+std::optional<QByteArrayView> sectionName(QByteArrayView line)
 {
-    const QByteArray trimmed = line.trimmed();
+    const QByteArrayView trimmed = line.trimmed();
     if (trimmed.size() < 2 || trimmed.front() != '[')
         return std::nullopt;
     const qsizetype close = trimmed.indexOf(']');
     if (close < 0)
         return std::nullopt;
-    return trimmed.mid(1, close - 1).trimmed();
+    return trimmed.sliced(1, close - 1).trimmed();
 }
 
 // The key of a "key=value" line, or nothing for comments and other lines.
-std::optional<QByteArray> keyName(const QByteArray &line)
+std::optional<QByteArrayView> keyName(QByteArrayView line)
 {
-    if (line.trimmed().startsWith(';'))
+    const QByteArrayView trimmed = line.trimmed();
+    if (trimmed.startsWith(';'))
         return std::nullopt;
     const qsizetype equals = line.indexOf('=');
     if (equals < 0)
         return std::nullopt;
-    return line.left(equals).trimmed();
+    return line.first(equals).trimmed();
 }
 
 // Where a key lives in the lines of a file.
