@@ -33,45 +33,47 @@ void check(bool condition, const char *what)
 
 struct Line
 {
-    QByteArray text;
-    QByteArray end;
-    bool operator==(const Line &) const = default;
+    QByteArrayView text;
+    QByteArrayView end;
+    bool operator==(const Line &other) const
+    {
+        return text == other.text && end == other.end;
+    }
 };
 
 // A plain reading of the line rule: a line ends at LF, or at CRs followed by an optional LF.
-std::vector<Line> splitLines(QByteArray bytes)
+// Views into bytes, which must outlive them.
+std::vector<Line> splitLines(QByteArrayView bytes)
 {
     if (bytes.startsWith(kByteOrderMark))
-        bytes.remove(0, 3);
+        bytes = bytes.sliced(3);
     std::vector<Line> lines;
-    Line current;
+    qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
-        if (c == '\n') {
-            current.end = "\n";
-        } else if (c == '\r') {
-            current.end = "\r";
-            while (i + 1 < bytes.size() && bytes[i + 1] == '\r')
-                current.end += bytes[++i];
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                current.end += bytes[++i];
-        } else {
-            current.text += c;
+        if (c != '\n' && c != '\r')
             continue;
+        const qsizetype endStart = i;
+        if (c == '\r') {
+            while (i + 1 < bytes.size() && bytes[i + 1] == '\r')
+                ++i;
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
         }
-        lines.push_back(current);
-        current = Line();
+        lines.push_back({bytes.sliced(start, endStart - start),
+                         bytes.sliced(endStart, i + 1 - endStart)});
+        start = i + 1;
     }
-    if (!current.text.isEmpty())
-        lines.push_back(current);
+    if (start < bytes.size())
+        lines.push_back({bytes.sliced(start), QByteArrayView()});
     return lines;
 }
 
-bool isKeyLineOf(const QByteArray &text, const QByteArray &key)
+bool isKeyLineOf(QByteArrayView text, const QByteArray &key)
 {
     const qsizetype equals = text.indexOf('=');
     return equals >= 0 && !text.trimmed().startsWith(';') &&
-           text.left(equals).trimmed().toLower() == key.toLower();
+           text.first(equals).trimmed().toByteArray().toLower() == key.toLower();
 }
 
 // Every line of before is in after, apart from the key's own line, whose value alone may
@@ -106,8 +108,8 @@ void checkOtherLinesKept(const QByteArray &beforeBytes, const QByteArray &afterB
             check(old.end == now.end, "the written line lost its line end");
             check(isKeyLineOf(old.text, key), "a line other than the key's changed");
             check(now.text.endsWith(value) &&
-                      now.text.left(now.text.size() - value.size()).trimmed() ==
-                          old.text.left(old.text.indexOf('=') + 1).trimmed(),
+                      now.text.first(now.text.size() - value.size()).trimmed() ==
+                          old.text.first(old.text.indexOf('=') + 1).trimmed(),
                   "the key's line changed beyond its value");
         }
         added.erase(added.begin());

@@ -51,6 +51,25 @@ std::optional<QByteArrayView> keyName(QByteArrayView line)
     return line.first(equals).trimmed();
 }
 
+// The line end between two positions. The usual ones share static data instead of each line
+// holding a small copy of its own.
+QByteArray lineEnd(const QByteArray &bytes, qsizetype from, qsizetype to)
+{
+    static const QByteArray crLf = QByteArrayLiteral("\r\n");
+    static const QByteArray lf = QByteArrayLiteral("\n");
+    static const QByteArray cr = QByteArrayLiteral("\r");
+    const QByteArrayView end(bytes.constData() + from, to - from);
+    if (end.isEmpty())
+        return QByteArray();
+    if (end == crLf)
+        return crLf;
+    if (end == lf)
+        return lf;
+    if (end == cr)
+        return cr;
+    return end.toByteArray();
+}
+
 // Where a key lives in the lines of a file.
 struct KeyLocation
 {
@@ -204,6 +223,7 @@ ProfileFile::Snapshot ProfileFile::Snapshot::fromBytes(const QByteArray &bytes)
     // systems end lines with CR alone, and a CR CR LF stays one line end instead of growing or
     // losing a CR with each save.
     const qsizetype size = bytes.size();
+    snapshot.m_lines.reserve(std::size_t(bytes.count('\n') + 1));
     while (start < size) {
         qsizetype end = start;
         while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
@@ -213,7 +233,7 @@ ProfileFile::Snapshot ProfileFile::Snapshot::fromBytes(const QByteArray &bytes)
             ++next;
         if (next < size && bytes[next] == '\n')
             ++next;
-        snapshot.m_lines.push_back({bytes.mid(start, end - start), bytes.mid(end, next - end)});
+        snapshot.m_lines.push_back({bytes.mid(start, end - start), lineEnd(bytes, end, next)});
         start = next;
     }
     return snapshot;
@@ -313,9 +333,16 @@ std::optional<QByteArray> ProfileFile::Snapshot::withValues(const QString &secti
             insert(qsizetype(lines.size()), key + '=' + value);
         }
     }
-    QByteArray bytes = m_byteOrderMark;
+    qsizetype total = m_byteOrderMark.size();
     for (const auto &line : lines)
-        bytes += line.text + line.end;
+        total += line.text.size() + line.end.size();
+    QByteArray bytes;
+    bytes.reserve(total);
+    bytes += m_byteOrderMark;
+    for (const auto &line : lines) {
+        bytes += line.text;
+        bytes += line.end;
+    }
     // A file the next start would refuse to read is not written.
     if (bytes.size() > kMaxFileSize)
         return std::nullopt;
