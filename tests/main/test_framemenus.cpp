@@ -159,10 +159,16 @@ TEST_F(FrameMenusTest, ArrangementsPlaceTheFourChildrenAtTheirFixedShares)
     start();
     // A client area of 600 x 480 pixels, 9000 x 7200 twips at 96 dpi.
     frame->showNormal();
-    const QSize client = frame->mdiArea()->viewport()->size();
-    frame->resize(frame->size() + QSize(600, 480) - client);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->isMaximized(); }));
     QCoreApplication::processEvents();
-    ASSERT_EQ(frame->mdiArea()->viewport()->size(), QSize(600, 480));
+    const QSize wanted(600, 480);
+    auto viewport = [&] { return frame->mdiArea()->viewport()->size(); };
+    // The window system may still apply the restored placement: resize until it holds.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (viewport() != wanted)
+            frame->resize(frame->size() + wanted - viewport());
+        return viewport() == wanted;
+    }));
     ASSERT_EQ(frame->logicalDpiX(), 96);
     ASSERT_EQ(frame->logicalDpiY(), 96);
 
