@@ -1,17 +1,22 @@
-// The course functions against a plain reading of the rules written out here. The input is
+// The course functions against plain readings of their rules: the item search against one
+// written out here, the stretch lookup against the reference scan the tests share. The input is
 // read as characters of a small alphabet (separator, break, both stop marks and four station
 // names), so that the interesting shapes come up often: the first part is a route's course, the
 // next two are the names of a train's pair of stations.
 
 #include "course.h"
 #include "courselookup.h"
+#include "reference/coursereference.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -21,37 +26,33 @@ void check(bool condition)
         std::abort();
 }
 
-QString strip(const QString &item)
+QStringView strip(QStringView item)
 {
     if (item.endsWith(u'●') || item.endsWith(u'○'))
-        return item.left(item.size() - 1);
+        item.chop(1);
     return item;
 }
 
-// The items of a course and the 1-based position of each.
+// The items of a course and the 1-based position of each, split once per input.
 struct Items
 {
-    QStringList texts;
+    QList<QStringView> texts;
     std::vector<int> positions;
-};
 
-Items split(const QString &course)
-{
-    Items items;
-    items.texts = course.split(u'～');
-    int position = 1;
-    for (const QString &text : items.texts) {
-        items.positions.push_back(position);
-        position += int(text.size()) + 1;
+    explicit Items(QStringView course) : texts(course.split(u'～'))
+    {
+        int position = 1;
+        for (const QStringView text : texts) {
+            positions.push_back(position);
+            position += int(text.size()) + 1;
+        }
     }
-    return items;
-}
+};
 
 // The first item counts whatever the flag; later matches are skipped once when the flag is
 // false.
-int findReference(const QString &course, const QString &name, bool &foundBefore)
+int findReference(const Items &items, QStringView name, bool &foundBefore)
 {
-    const Items items = split(course);
     if (strip(items.texts[0]) == name)
         return 1;
     for (qsizetype i = 1; i < items.texts.size(); ++i) {
@@ -64,28 +65,9 @@ int findReference(const QString &course, const QString &name, bool &foundBefore)
     return 0;
 }
 
-std::optional<QString> stretchReference(const QString &course, const QString &a,
-                                        const QString &b)
-{
-    bool found = true;
-    int f = findReference(course, a, found);
-    int g = findReference(course, b, found);
-    if (f == 0 || g == 0)
-        return std::nullopt;
-    const int h = int(course.indexOf(u'＆')) + 1;
-    if (h != 0) {
-        bool again = false;
-        if (f < h && h < g)
-            f = findReference(course, a, again);
-        else if (g < h && h < f)
-            g = findReference(course, b, again);
-        if (f == 0 || g == 0)
-            return std::nullopt;
-    }
-    const int from = std::min(f, g);
-    const int length = f < g ? g - f + int(b.size()) : f - g + int(a.size());
-    return course.mid(from - 1, length);
-}
+// Courses of the data files hold a few hundred characters at most; longer inputs add nothing
+// but time and memory for the sanitizers to keep.
+constexpr std::size_t kMaxCharacters = 512;
 
 const char16_t kAlphabet[] = u"～＆●○東品大京";
 
@@ -94,8 +76,9 @@ const char16_t kAlphabet[] = u"～＆●○東品大京";
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     QString parts[3];
+    parts[0].reserve(qsizetype(std::min(size, kMaxCharacters)));
     int part = 0;
-    for (std::size_t i = 0; i < size && part < 3; ++i) {
+    for (std::size_t i = 0; i < size && i < kMaxCharacters && part < 3; ++i) {
         if (data[i] == 0xFF) {
             ++part;
             continue;
@@ -103,35 +86,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         parts[part] += QChar(kAlphabet[data[i] % 8]);
     }
     const QString &course = parts[0];
-    const QString a = strip(parts[1]);
-    const QString b = strip(parts[2]);
+    const QStringView a = strip(parts[1]);
+    const QStringView b = strip(parts[2]);
+    const Items reference(course);
 
-    // Splitting: the items joined again give the course, and each position is its item's.
+    // Splitting: the items are the course's own, in order, with their positions.
     const std::vector<CourseItem> items = SplitCourse(course);
-    QStringList texts;
-    for (const CourseItem &item : items) {
-        check(course.mid(item.position - 1, item.text.size()) == item.text);
-        texts.append(item.text.toString());
+    check(qsizetype(items.size()) == reference.texts.size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        check(items[k].text == reference.texts[qsizetype(k)]);
+        check(items[k].position == reference.positions[k]);
+        if (!items[k].text.isEmpty())
+            check(items[k].text.constData() == course.constData() + items[k].position - 1);
     }
-    check(texts.join(u'～') == course);
-    check(GetCourseFirstStation(course) == strip(texts.front()));
-    check(GetCourseLastStation(course) == strip(texts.back()));
+    check(GetCourseFirstStation(course) == strip(reference.texts.front()));
+    check(GetCourseLastStation(course) == strip(reference.texts.back()));
 
     for (const bool flag : {true, false}) {
         bool mine = flag, theirs = flag;
-        check(FindStationInCourse(course, a, mine) == findReference(course, a, theirs));
+        check(FindStationInCourse(course, a, mine) == findReference(reference, a, theirs));
         check(mine == theirs);
     }
 
-    const auto expected = stretchReference(course, a, b);
-    const auto scanned = FindTrainStretch(course, a, b);
+    const auto expected = reference::FindTrainStretch(course, a, b);
     const CourseLookup lookup(course);
     const auto looked = FindTrainStretch(lookup, a, b);
-    check(scanned.has_value() == expected.has_value());
     check(looked.has_value() == expected.has_value());
-    if (expected) {
-        check(*scanned == *expected);
+    if (expected)
         check(*looked == *expected);
-    }
     return 0;
 }

@@ -43,7 +43,9 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     Input in(data, size);
-    PublicModule state;
+    // One state for the whole run: building and tearing down its two thousand empty table rows
+    // for every input cost more than the drawing. Everything the drawing reads is set below.
+    static PublicModule state;
     state.lColor = kDefaultColors;
     state.nStationCount = qint16(in.byte() % 9);
     for (int i = 1; i <= state.nStationCount; ++i) {
@@ -54,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const bool wild = in.byte() % 8 == 0;
         station.nStationX = wild ? in.int16() : qint16(in.int16() & 0x0FFF);
         station.nStationY = wild ? in.int16() : qint16(in.int16() & 0x0FFF);
+        station.nStationState = false;
     }
     state.nRouteCount = qint16(in.byte() % 5);
     for (int j = 1; j <= state.nRouteCount; ++j) {

@@ -1,18 +1,14 @@
-// Fuzz target for the settings file: arbitrary bytes as the file, then writes.
+// Fuzz target for the settings file: arbitrary bytes as the file, then writes, all in memory
+// through the same reading and writing the file goes through.
 //
 // Input: the first byte picks a section, a key and a value from small tables (case variants,
 // non-ASCII names, values with "=", ";" and blanks); the remaining bytes are the file. After the
 // write, the value must read back, every line of the file other than the one written or the
 // ones added must be there byte for byte (a last line without a line end may gain one), a
-// repeated write must change nothing, and writes that could inject lines must be refused with
-// the file untouched. Any violation aborts.
+// repeated write must change nothing, and writes that could inject lines must be refused. Any
+// violation aborts.
 
 #include "profilefile.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -35,62 +31,49 @@ void check(bool condition, const char *what)
     }
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write the input file");
-    check(file.write(bytes) == bytes.size(), "cannot write the input file");
-}
-
 struct Line
 {
-    QByteArray text;
-    QByteArray end;
-    bool operator==(const Line &) const = default;
+    QByteArrayView text;
+    QByteArrayView end;
+    bool operator==(const Line &other) const
+    {
+        return text == other.text && end == other.end;
+    }
 };
 
 // A plain reading of the line rule: a line ends at LF, or at CRs followed by an optional LF.
-std::vector<Line> splitLines(QByteArray bytes)
+// Views into bytes, which must outlive them.
+std::vector<Line> splitLines(QByteArrayView bytes)
 {
     if (bytes.startsWith(kByteOrderMark))
-        bytes.remove(0, 3);
+        bytes = bytes.sliced(3);
     std::vector<Line> lines;
-    Line current;
+    qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
-        if (c == '\n') {
-            current.end = "\n";
-        } else if (c == '\r') {
-            current.end = "\r";
-            while (i + 1 < bytes.size() && bytes[i + 1] == '\r')
-                current.end += bytes[++i];
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                current.end += bytes[++i];
-        } else {
-            current.text += c;
+        if (c != '\n' && c != '\r')
             continue;
+        const qsizetype endStart = i;
+        if (c == '\r') {
+            while (i + 1 < bytes.size() && bytes[i + 1] == '\r')
+                ++i;
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
         }
-        lines.push_back(current);
-        current = Line();
+        lines.push_back({bytes.sliced(start, endStart - start),
+                         bytes.sliced(endStart, i + 1 - endStart)});
+        start = i + 1;
     }
-    if (!current.text.isEmpty())
-        lines.push_back(current);
+    if (start < bytes.size())
+        lines.push_back({bytes.sliced(start), QByteArrayView()});
     return lines;
 }
 
-bool isKeyLineOf(const QByteArray &text, const QByteArray &key)
+bool isKeyLineOf(QByteArrayView text, const QByteArray &key)
 {
     const qsizetype equals = text.indexOf('=');
     return equals >= 0 && !text.trimmed().startsWith(';') &&
-           text.left(equals).trimmed().toLower() == key.toLower();
+           text.first(equals).trimmed().toByteArray().toLower() == key.toLower();
 }
 
 // Every line of before is in after, apart from the key's own line, whose value alone may
@@ -125,8 +108,8 @@ void checkOtherLinesKept(const QByteArray &beforeBytes, const QByteArray &afterB
             check(old.end == now.end, "the written line lost its line end");
             check(isKeyLineOf(old.text, key), "a line other than the key's changed");
             check(now.text.endsWith(value) &&
-                      now.text.left(now.text.size() - value.size()).trimmed() ==
-                          old.text.left(old.text.indexOf('=') + 1).trimmed(),
+                      now.text.first(now.text.size() - value.size()).trimmed() ==
+                          old.text.first(old.text.indexOf('=') + 1).trimmed(),
                   "the key's line changed beyond its value");
         }
         added.erase(added.begin());
@@ -144,13 +127,6 @@ void checkOtherLinesKept(const QByteArray &beforeBytes, const QByteArray &afterB
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // Every save syncs the file to disk; in memory that costs nothing and the fuzzer runs many
-    // times faster.
-    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                                 ? QStringLiteral("/dev/shm/fuzz_profilefile-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/fuzz_profilefile-XXXXXX"));
-    check(dir.isValid(), "no temporary folder");
-    const QString path = dir.filePath(QStringLiteral("Quelbrin.ini"));
     if (size == 0)
         return 0;
 
@@ -159,41 +135,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray key = kKeys[(selector / 6) % 6];
     const QByteArray value = kValues[(selector / 36) % 7];
     const QByteArray before(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
-    writeFile(path, before);
-
-    ProfileFile profile(path);
+    using Snapshot = ProfileFile::Snapshot;
+    const Snapshot snapshot = Snapshot::fromBytes(before);
     const QString sectionText = QString::fromUtf8(section);
     const QString keyText = QString::fromUtf8(key);
     const QString valueText = QString::fromUtf8(value);
+    auto write = [&](const Snapshot &file, const QString &s, const QString &k, const QString &v,
+                     bool *changed = nullptr) { return file.withValues(s, {{k, v}}, changed); };
 
     // Reads of anything must be safe.
-    profile.readInt(sectionText, keyText, 1);
-    const ProfileFile::Snapshot snapshot = profile.load();
+    snapshot.readInt(sectionText, keyText, 1);
     snapshot.readString(QStringLiteral("frmMap"), QStringLiteral("Visible"), QString(), 9);
 
-    // Writes that would inject a section or break a line are refused, the file untouched.
-    check(!profile.writeString(sectionText, keyText, QStringLiteral("1\r\n[Evil]\r\nx=1")),
+    // Writes that would inject a section or break a line are refused.
+    check(!write(snapshot, sectionText, keyText, QStringLiteral("1\r\n[Evil]\r\nx=1")),
           "a value with line ends was written");
-    check(!profile.writeString(sectionText, QStringLiteral("a=b"), valueText),
+    check(!write(snapshot, sectionText, QStringLiteral("a=b"), valueText),
           "a key with = was written");
-    check(!profile.writeString(QStringLiteral("s]x"), keyText, valueText),
+    check(!write(snapshot, QStringLiteral("s]x"), keyText, valueText),
           "a section name with ] was written");
-    check(readFile(path) == before, "a refused write changed the file");
 
     if (before.size() > ProfileFile::kMaxFileSize) {
-        check(!profile.writeString(sectionText, keyText, valueText), "oversized file written");
-        check(readFile(path) == before, "an oversized file was changed");
+        check(snapshot.status() == Snapshot::Status::Refused, "an oversized file was read");
+        check(!write(snapshot, sectionText, keyText, valueText), "oversized file written");
         return 0;
     }
 
-    check(profile.writeString(sectionText, keyText, valueText), "write failed");
-    const QByteArray after = readFile(path);
-    check(profile.readString(sectionText, keyText, QStringLiteral("\x01missing"), 1 << 20) ==
+    bool changed = false;
+    const auto after = write(snapshot, sectionText, keyText, valueText, &changed);
+    check(after.has_value(), "write failed");
+    check(changed || *after == before, "an unchanged file was given other bytes");
+    const Snapshot reread = Snapshot::fromBytes(*after);
+    check(reread.readString(sectionText, keyText, QStringLiteral("\x01missing"), 1 << 20) ==
               valueText,
           "the value does not read back");
-    checkOtherLinesKept(before, after, section, key, value);
+    checkOtherLinesKept(before, *after, section, key, value);
 
-    check(profile.writeString(sectionText, keyText, valueText), "repeated write failed");
-    check(readFile(path) == after, "a repeated write changed the file");
+    const auto again = write(reread, sectionText, keyText, valueText, &changed);
+    check(again && *again == *after && !changed, "a repeated write changed the file");
     return 0;
 }

@@ -10,12 +10,32 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGui/qrgb.h>
 
+#include <array>
 #include <ostream>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// The eight default map colours as 0x00BBGGRR values, slot by slot, written out here so that a
+// slip in the program's own table shows: green, sky blue, green, red, pale yellow, sky blue,
+// green, orange.
+inline constexpr std::array<quint32, 8> kExpectedDefaultColors = {
+    0x00FF00, 0xFFC000, 0x00FF00, 0x0000FF, 0xC0FFFF, 0xFFC000, 0x00FF00, 0x0080FF};
+
+// Eight colours (0x00BBGGRR), one for each slot, no two alike and none of them black, white or
+// the sea, for the tests that tell the slots apart by the map's pixels: with the default colours
+// three slots share one green.
+inline constexpr std::array<quint32, 8> kDistinctSlotColors = {
+    0x2040E0, 0xE04020, 0x20C060, 0xC020C0, 0x80FFFF, 0x0080C0, 0x608020, 0xA0A0FF};
+
+// The pixel a 0x00BBGGRR colour is drawn as, opaque.
+inline constexpr QRgb ExpectedPixel(quint32 bgr)
+{
+    return 0xFF000000u | (bgr & 0xFFu) << 16 | (bgr & 0xFF00u) | (bgr >> 16 & 0xFFu);
+}
 
 inline QString u8(const char *text)
 {

@@ -99,27 +99,6 @@ int FindStationInCourse(QStringView course, QStringView name, bool &bFoundBefore
     return 0;
 }
 
-std::optional<QStringView> FindTrainStretch(QStringView routeCourse, QStringView a, QStringView b)
-{
-    bool foundBefore = true;
-    int f = FindStationInCourse(routeCourse, a, foundBefore);
-    int g = FindStationInCourse(routeCourse, b, foundBefore);
-    if (f == 0 || g == 0)
-        return std::nullopt;
-    const int h = int(routeCourse.indexOf(kCourseBreak)) + 1;
-    if (h != 0) {
-        bool skipFirst = false;
-        if (f < h && h < g)
-            f = FindStationInCourse(routeCourse, a, skipFirst);
-        else if (g < h && h < f)
-            g = FindStationInCourse(routeCourse, b, skipFirst);
-        if (f == 0 || g == 0)
-            return std::nullopt;
-    }
-    return f < g ? routeCourse.mid(f - 1, (g - f) + b.size())
-                 : routeCourse.mid(g - 1, (f - g) + a.size());
-}
-
 QString CourseSectionText(QStringView course)
 {
     return GetCourseFirstStation(course) + kCourseSeparator + GetCourseLastStation(course);

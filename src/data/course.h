@@ -55,13 +55,6 @@ QString GetCourseLastStation(QStringView course);
 // far side of a "＆".
 int FindStationInCourse(QStringView course, QStringView name, bool &bFoundBefore);
 
-// The stretch of a route's course that joins two consecutive stations a and b of a train (stop
-// marks removed): from the earlier of the two items to the end of the later one, in the route's
-// order. When the route's first "＆" lies between the two, the station before it is looked for
-// again on the far side, so that the stretch lies on one chain. Nothing when the route does not
-// hold both.
-std::optional<QStringView> FindTrainStretch(QStringView routeCourse, QStringView a, QStringView b);
-
 // The section a list shows for a course: its first station, "～" and its last station, stop marks
 // removed. A course of one item shows that item at both ends; an empty course shows "～".
 QString CourseSectionText(QStringView course);
@@ -70,7 +63,12 @@ QString CourseSectionText(QStringView course);
 // from end to end (names compared exactly), the course's section text for every other route.
 QString RouteSectionText(QStringView routeName, QStringView routeCourse);
 
-// The same stretch found through the route's lookup instead of a scan of its course: the same
-// answer, a view into the course the lookup describes.
+// The stretch of a route's course that joins two consecutive stations a and b of a train (stop
+// marks removed): from the earlier of the two items to the end of the later one, in the route's
+// order. When the route's first "＆" lies between the two, the station before it is looked for
+// again on the far side, so that the stretch lies on one chain. Nothing when the route does not
+// hold both.
+// Found through the route's lookup, without a scan of its course: a view into the course the
+// lookup describes.
 std::optional<QStringView> FindTrainStretch(const CourseLookup &route, QStringView a,
                                             QStringView b);

@@ -74,54 +74,37 @@ ParseResult parseRecords(QString text, int capacity, std::vector<int> *recordLin
 }
 
 // Files up to this size are decoded whole at once; larger ones a growing prefix at a time.
-constexpr qint64 kFirstPrefixBytes = 1 << 20;
+constexpr qsizetype kFirstPrefixBytes = 1 << 20;
 
-// Reads the records of a file one after another into rows 0, 1, … . readRecord reads one
-// record's fields into the given row and returns false on any failure; then the failure is
+// Reads the records of a file's bytes one after another into rows 0, 1, … . readRecord reads
+// one record's fields into the given row and returns false on any failure; then the failure is
 // reported and false returned, with count left as it was.
 //
 // A file far larger than a full table is refused without decoding all of it: a prefix ending in
-// a line end is read first. A line-end byte is never the second byte of a code page 932
+// a line end is decoded first. A line-end byte is never the second byte of a code page 932
 // character, so the prefix decodes exactly as the same bytes of the whole file do, and the
 // records that end before the prefix does are the whole file's. When the table fills up with
 // text left in the prefix, the whole file would be refused the same way; any other outcome is
 // decided on a longer prefix, in the end on the whole file.
 template <typename ReadRecord>
-bool readDataFile(PublicModule &state, const DataFileKind &kind, const QString &path,
-                  const ReadMessageSink &sink, std::vector<int> *recordLines, qint16 &count,
-                  ReadRecord readRecord)
+bool readDataBytes(PublicModule &state, const DataFileKind &kind, const QByteArray &bytes,
+                   const QString &path, const ReadMessageSink &sink,
+                   std::vector<int> *recordLines, qint16 &count, ReadRecord readRecord)
 {
-    QFile file;
-    const OpenResult opened = openFile(path, file);
-    if (opened != OpenResult::Ok) {
-        reportFailure(state, kind, path, opened == OpenResult::NotFound, sink);
-        return false;
-    }
     if (recordLines)
         recordLines->clear();
-
-    QByteArray bytes;
-    qint64 limit = kFirstPrefixBytes;
+    qsizetype limit = kFirstPrefixBytes;
     while (true) {
-        if (bytes.size() < limit) {
-            const QByteArray more = file.read(limit - bytes.size());
-            if (file.error() != QFileDevice::NoError) {
-                reportFailure(state, kind, path, false, sink);
-                return false;
-            }
-            bytes += more;
-        }
-        const bool whole = bytes.size() < limit || file.atEnd();
+        const bool whole = bytes.size() <= limit;
         qsizetype cut = bytes.size();
         if (!whole) {
-            const qsizetype lastLf = bytes.lastIndexOf('\n');
-            const qsizetype lastCr = bytes.lastIndexOf('\r');
-            cut = std::max(lastLf, lastCr) + 1;
+            cut = std::max(bytes.lastIndexOf('\n', limit - 1),
+                           bytes.lastIndexOf('\r', limit - 1)) + 1;
         }
         if (whole || cut > 0) {
             int rows = 0;
-            const ParseResult result = parseRecords(decodeCp932(bytes.left(cut)), kind.capacity,
-                                                    recordLines, rows, readRecord);
+            const ParseResult result = parseRecords(decodeCp932(bytes.left(cut)),
+                                                    kind.capacity, recordLines, rows, readRecord);
             if (whole || result == ParseResult::OverCapacity) {
                 // A file without even its header record would leave a count of -1, which no
                 // list can show.
@@ -133,8 +116,26 @@ bool readDataFile(PublicModule &state, const DataFileKind &kind, const QString &
                 return true;
             }
         }
-        limit *= 4;
+        limit = limit > bytes.size() / 4 ? bytes.size() : limit * 4;
     }
+}
+
+// The file's bytes, or nothing after reporting why it could not be read.
+std::optional<QByteArray> readFileBytes(const PublicModule &state, const DataFileKind &kind,
+                                        const QString &path, const ReadMessageSink &sink)
+{
+    QFile file;
+    const OpenResult opened = openFile(path, file);
+    if (opened != OpenResult::Ok) {
+        reportFailure(state, kind, path, opened == OpenResult::NotFound, sink);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reportFailure(state, kind, path, false, sink);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 // The part of a field from a 1-based position, the way fixed-position fields are cut: positions
@@ -229,11 +230,40 @@ std::optional<RouteExtent> CalcRouteExtent(const PublicModule &state, QStringVie
     return box;
 }
 
+namespace {
+
+const DataFileKind kStationFile{QStringLiteral("駅データファイル"), kStationCapacity};
+const DataFileKind kRouteFile{QStringLiteral("路線データファイル"), kRouteCapacity};
+const DataFileKind kTrainFile{QStringLiteral("列車データファイル"), kTrainCapacity};
+
+} // namespace
+
 bool ReadStationData(PublicModule &state, const QString &path, const ReadMessageSink &sink,
                      std::vector<int> *recordLines)
 {
-    const DataFileKind kind{QStringLiteral("駅データファイル"), kStationCapacity};
-    const bool ok = readDataFile(state, kind, path, sink, recordLines, state.nStationCount,
+    const auto bytes = readFileBytes(state, kStationFile, path, sink);
+    return bytes && ReadStationBytes(state, *bytes, path, sink, recordLines);
+}
+
+bool ReadRouteData(PublicModule &state, const QString &path, const ReadMessageSink &sink,
+                   std::vector<int> *recordLines)
+{
+    const auto bytes = readFileBytes(state, kRouteFile, path, sink);
+    return bytes && ReadRouteBytes(state, *bytes, path, sink, recordLines);
+}
+
+bool ReadTrainData(PublicModule &state, const QString &path, const ReadMessageSink &sink,
+                   std::vector<int> *recordLines)
+{
+    const auto bytes = readFileBytes(state, kTrainFile, path, sink);
+    return bytes && ReadTrainBytes(state, *bytes, path, sink, recordLines);
+}
+
+bool ReadStationBytes(PublicModule &state, const QByteArray &bytes, const QString &path,
+                      const ReadMessageSink &sink, std::vector<int> *recordLines)
+{
+    const bool ok = readDataBytes(state, kStationFile, bytes, path, sink, recordLines,
+                                  state.nStationCount,
                                  [&state](CsvFieldReader &reader, int row) {
                                      const auto fields = readRecordFields<7>(reader);
                                      if (!fields)
@@ -266,11 +296,11 @@ bool ReadStationData(PublicModule &state, const QString &path, const ReadMessage
     return true;
 }
 
-bool ReadRouteData(PublicModule &state, const QString &path, const ReadMessageSink &sink,
-                   std::vector<int> *recordLines)
+bool ReadRouteBytes(PublicModule &state, const QByteArray &bytes, const QString &path,
+                    const ReadMessageSink &sink, std::vector<int> *recordLines)
 {
-    const DataFileKind kind{QStringLiteral("路線データファイル"), kRouteCapacity};
-    const bool ok = readDataFile(state, kind, path, sink, recordLines, state.nRouteCount,
+    const bool ok = readDataBytes(state, kRouteFile, bytes, path, sink, recordLines,
+                                  state.nRouteCount,
                         [&state](CsvFieldReader &reader, int row) {
                             const auto fields = readRecordFields<3>(reader);
                             if (!fields)
@@ -296,11 +326,10 @@ bool ReadRouteData(PublicModule &state, const QString &path, const ReadMessageSi
     return ok;
 }
 
-bool ReadTrainData(PublicModule &state, const QString &path, const ReadMessageSink &sink,
-                   std::vector<int> *recordLines)
+bool ReadTrainBytes(PublicModule &state, const QByteArray &bytes, const QString &path,
+                    const ReadMessageSink &sink, std::vector<int> *recordLines)
 {
-    const DataFileKind kind{QStringLiteral("列車データファイル"), kTrainCapacity};
-    return readDataFile(state, kind, path, sink, recordLines, state.nTrainCount,
+    return readDataBytes(state, kTrainFile, bytes, path, sink, recordLines, state.nTrainCount,
                         [&state](CsvFieldReader &reader, int row) {
                             const auto fields = readRecordFields<4>(reader);
                             if (!fields)

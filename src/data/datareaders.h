@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -23,6 +24,15 @@ bool ReadRouteData(PublicModule &state, const QString &path, const ReadMessageSi
                    std::vector<int> *recordLines = nullptr);
 bool ReadTrainData(PublicModule &state, const QString &path, const ReadMessageSink &sink,
                    std::vector<int> *recordLines = nullptr);
+
+// The same readers on a file's bytes already in memory: each reader above reads its whole file
+// and hands the bytes to these. path only names the file in messages.
+bool ReadStationBytes(PublicModule &state, const QByteArray &bytes, const QString &path,
+                      const ReadMessageSink &sink, std::vector<int> *recordLines = nullptr);
+bool ReadRouteBytes(PublicModule &state, const QByteArray &bytes, const QString &path,
+                    const ReadMessageSink &sink, std::vector<int> *recordLines = nullptr);
+bool ReadTrainBytes(PublicModule &state, const QByteArray &bytes, const QString &path,
+                    const ReadMessageSink &sink, std::vector<int> *recordLines = nullptr);
 
 // Map Y and map X of a latitude "dd?mm…ss" and a longitude "ddd?mm…ss" field: degrees and
 // minutes at fixed positions, seconds in the last two characters. Nothing when the result does not

@@ -26,27 +26,48 @@ bool sameName(QByteArrayView a, QByteArrayView b)
            });
 }
 
-// The section name of a "[name]" line, or nothing for other lines.
-std::optional<QByteArray> sectionName(const QByteArray &line)
+// The section name of a "[name]" line, or nothing for other lines. Views into the line: the
+// lines of a file are scanned for every key read, and copies would cost more than the scan.
+std::optional<QByteArrayView> sectionName(QByteArrayView line)
 {
-    const QByteArray trimmed = line.trimmed();
+    const QByteArrayView trimmed = line.trimmed();
     if (trimmed.size() < 2 || trimmed.front() != '[')
         return std::nullopt;
     const qsizetype close = trimmed.indexOf(']');
     if (close < 0)
         return std::nullopt;
-    return trimmed.mid(1, close - 1).trimmed();
+    return trimmed.sliced(1, close - 1).trimmed();
 }
 
 // The key of a "key=value" line, or nothing for comments and other lines.
-std::optional<QByteArray> keyName(const QByteArray &line)
+std::optional<QByteArrayView> keyName(QByteArrayView line)
 {
-    if (line.trimmed().startsWith(';'))
+    const QByteArrayView trimmed = line.trimmed();
+    if (trimmed.startsWith(';'))
         return std::nullopt;
     const qsizetype equals = line.indexOf('=');
     if (equals < 0)
         return std::nullopt;
-    return line.left(equals).trimmed();
+    return line.first(equals).trimmed();
+}
+
+// The line end between two positions. The usual ones share static data instead of each line
+// holding a small copy of its own.
+QByteArray lineEnd(const QByteArray &bytes, qsizetype from, qsizetype to)
+{
+    static const QByteArray crLf = QByteArrayLiteral("\r\n");
+    static const QByteArray lf = QByteArrayLiteral("\n");
+    static const QByteArray cr = QByteArrayLiteral("\r");
+    const QByteArrayView end(bytes.constData() + from, to - from);
+    if (end.isEmpty())
+        return QByteArray();
+    if (end == crLf)
+        return crLf;
+    if (end == lf)
+        return lf;
+    if (end == cr)
+        return cr;
+    return end.toByteArray();
 }
 
 // Where a key lives in the lines of a file.
@@ -171,18 +192,27 @@ bool ProfileFile::exists() const
 
 ProfileFile::Snapshot ProfileFile::load() const
 {
-    Snapshot snapshot;
     QFile file(m_path);
     if (!file.exists())
-        return snapshot;
-    snapshot.m_status = Snapshot::Status::Refused;
+        return Snapshot();
+    Snapshot refused;
+    refused.m_status = Snapshot::Status::Refused;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
-        return snapshot;
+        return refused;
     // Read no more than the limit even when the file grew since its size was asked.
     const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError)
+        return refused;
+    return Snapshot::fromBytes(bytes);
+}
+
+ProfileFile::Snapshot ProfileFile::Snapshot::fromBytes(const QByteArray &bytes)
+{
+    Snapshot snapshot;
+    snapshot.m_status = Status::Refused;
+    if (bytes.size() > kMaxFileSize)
         return snapshot;
-    snapshot.m_status = Snapshot::Status::Read;
+    snapshot.m_status = Status::Read;
 
     qsizetype start = 0;
     if (bytes.startsWith(kByteOrderMark)) {
@@ -193,6 +223,7 @@ ProfileFile::Snapshot ProfileFile::load() const
     // systems end lines with CR alone, and a CR CR LF stays one line end instead of growing or
     // losing a CR with each save.
     const qsizetype size = bytes.size();
+    snapshot.m_lines.reserve(std::size_t(bytes.count('\n') + 1));
     while (start < size) {
         qsizetype end = start;
         while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
@@ -202,7 +233,7 @@ ProfileFile::Snapshot ProfileFile::load() const
             ++next;
         if (next < size && bytes[next] == '\n')
             ++next;
-        snapshot.m_lines.push_back({bytes.mid(start, end - start), bytes.mid(end, next - end)});
+        snapshot.m_lines.push_back({bytes.mid(start, end - start), lineEnd(bytes, end, next)});
         start = next;
     }
     return snapshot;
@@ -226,19 +257,37 @@ bool ProfileFile::writeString(const QString &section, const QString &key, const 
 
 bool ProfileFile::writeStrings(const QString &section, const std::vector<KeyValue> &values)
 {
+    bool changed = false;
+    const auto bytes = load().withValues(section, values, &changed);
+    if (!bytes)
+        return false;
+    if (!changed)
+        return true;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(*bytes);
+    return file.commit();
+}
+
+std::optional<QByteArray> ProfileFile::Snapshot::withValues(const QString &section,
+                                                            const std::vector<KeyValue> &values,
+                                                            bool *changedOut) const
+{
+    if (changedOut)
+        *changedOut = false;
     const QByteArray sectionBytes = section.toUtf8();
     std::vector<std::pair<QByteArray, QByteArray>> encoded;
     for (const auto &[key, value] : values) {
         encoded.emplace_back(key.toUtf8(), value.toUtf8());
         if (!isWritableName(sectionBytes, encoded.back().first) ||
             hasLineEnd(encoded.back().second))
-            return false;
+            return std::nullopt;
     }
 
-    Snapshot snapshot = load();
-    if (snapshot.m_status == Snapshot::Status::Refused)
-        return false;
-    auto &lines = snapshot.m_lines;
+    if (m_status == Status::Refused)
+        return std::nullopt;
+    std::vector<Line> lines = m_lines;
     const QByteArray lineEnd = dominantLineEnd(lines);
     bool changed = false;
     auto insert = [&](qsizetype at, QByteArray text) {
@@ -284,21 +333,22 @@ bool ProfileFile::writeStrings(const QString &section, const std::vector<KeyValu
             insert(qsizetype(lines.size()), key + '=' + value);
         }
     }
-    if (!changed)
-        return true;
-
-    QByteArray bytes = snapshot.m_byteOrderMark;
+    qsizetype total = m_byteOrderMark.size();
     for (const auto &line : lines)
-        bytes += line.text + line.end;
+        total += line.text.size() + line.end.size();
+    QByteArray bytes;
+    bytes.reserve(total);
+    bytes += m_byteOrderMark;
+    for (const auto &line : lines) {
+        bytes += line.text;
+        bytes += line.end;
+    }
     // A file the next start would refuse to read is not written.
     if (bytes.size() > kMaxFileSize)
-        return false;
-
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+        return std::nullopt;
+    if (changedOut)
+        *changedOut = changed;
+    return bytes;
 }
 
 int ProfileFile::removeLeftoverSaveFiles() const

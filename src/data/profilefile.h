@@ -21,6 +21,8 @@ public:
     // written (writes fail and leave it as it is).
     static constexpr qint64 kMaxFileSize = 1024 * 1024;
 
+    using KeyValue = std::pair<QString, QString>;
+
     // The file as it was read once: many keys are read from one snapshot without going back to
     // the disk for each of them.
     class Snapshot
@@ -32,6 +34,16 @@ public:
             Refused, // too large or unreadable: every read gives its default, writes fail
         };
         Status status() const { return m_status; }
+
+        // A file's bytes read as load() reads the file: Refused when over kMaxFileSize.
+        static Snapshot fromBytes(const QByteArray &bytes);
+
+        // The file's bytes with the keys of one section set, as writeStrings writes them (see
+        // writeString); the file's own bytes when nothing changes, and then *changed is false.
+        // Nothing when the write would be refused.
+        std::optional<QByteArray> withValues(const QString &section,
+                                             const std::vector<KeyValue> &values,
+                                             bool *changed = nullptr) const;
 
         // The leading decimal number of the value (after leading blanks, an optional minus sign,
         // then digits; anything after them is ignored; a value without such a number reads 0).
@@ -91,7 +103,6 @@ public:
     // The same for several keys of one section, in order, with a single write of the file: a
     // window's settings reach the disk together, not one synced rewrite per key. Nothing is
     // written when one of them is refused.
-    using KeyValue = std::pair<QString, QString>;
     bool writeStrings(const QString &section, const std::vector<KeyValue> &values);
 
     // Removes what saves killed before their final rename left beside the file: regular files

@@ -1,6 +1,7 @@
 #include "course.h"
 #include "courselookup.h"
 #include "publicmodule.h"
+#include "reference/coursereference.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST(SplitCourse, ItemsWithPositions)
     EXPECT_EQ(items[2].position, 5);
 }
 
-TEST(FindTrainStretch, ScanAndLookupGiveTheSameStretch)
+TEST(FindTrainStretch, LookupAndReferenceScanGiveTheLiteralStretch)
 {
     struct Case
     {
@@ -151,7 +152,7 @@ TEST(FindTrainStretch, ScanAndLookupGiveTheSameStretch)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.course) + " " + c.a + " " + c.b);
         const QString course = u8(c.course);
-        const auto scanned = FindTrainStretch(course, u8(c.a), u8(c.b));
+        const auto scanned = reference::FindTrainStretch(course, u8(c.a), u8(c.b));
         const auto looked = FindTrainStretch(CourseLookup(course), u8(c.a), u8(c.b));
         ASSERT_EQ(scanned.has_value(), c.stretch != nullptr);
         ASSERT_EQ(looked.has_value(), c.stretch != nullptr);
@@ -191,4 +192,33 @@ TEST(RouteLookup, FollowsTheCourseItDescribes)
     EXPECT_FALSE(FindTrainStretch(route.Lookup(), u8("A"), u8("C")).has_value());
     route.strRouteCourse += u8("～C");
     EXPECT_EQ(FindTrainStretch(route.Lookup(), u8("C"), u8("B"))->toString(), u8("B～C"));
+}
+
+TEST(RouteSectionText, EightLinesShowTheirFixedSectionWhateverTheCourse)
+{
+    struct Case
+    {
+        const char *name, *course, *section;
+    };
+    const Case cases[] = {
+        {"室蘭本線", "X～Y", "長万部～岩見沢"},
+        {"千歳線", "X～Y", "平和～苫小牧"},
+        {"石勝線", "X～Y", "南千歳～新得"},
+        {"成田線", "X～Y", "我孫子～銚子"},
+        {"上越線", "X～Y", "長岡～高崎"},
+        {"水郡線", "X～Y", "郡山～水戸"},
+        {"小野田線", "X～Y", "宇部新川～小野田"},
+        {"予讃線", "X～Y", "宇和島～高松"},
+        {"成田線", "", "我孫子～銚子"}, // the course is not read at all
+        // Every other name, however close, shows the course's ends without stop marks.
+        {"成田線 ", "佐倉●～成田～松岸○", "佐倉～松岸"},
+        {"予讃", "高松～宇和島", "高松～宇和島"},
+        {"ＪＲ成田線", "A～B", "A～B"},
+        {"東海道本線", "東京", "東京～東京"},
+        {"山手線", "", "～"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RouteSectionText(u8(c.name), u8(c.course)), u8(c.section));
+    }
 }

@@ -66,7 +66,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         state.strIniFile = dir.filePath(QStringLiteral("Quelbrin.ini"));
-        state.lColor = kDefaultColors;
+        state.lColor = kExpectedDefaultColors;
     }
     QTemporaryDir dir;
     PublicModule state;
@@ -138,7 +138,7 @@ TEST_F(SettingsTest, ForeignFileSurvivesTenSavesExceptTheValuesWritten)
                  "\r\nWidth=" + QByteArray::number(twips.width()) + "\r\n";
         for (int slot = 0; slot < kColorSlotCount; ++slot)
             bytes += QByteArray(kColorSlotNames[slot]) + '=' +
-                     QByteArray::number(kDefaultColors[slot]) + "\r\n";
+                     QByteArray::number(kExpectedDefaultColors[slot]) + "\r\n";
         bytes += "nMapScale=1\r\n\r\n[frmInfoStation]\r\nMemo=" + encodeCp932(u8("東京駅")) +
                  "\r\nVisible=False\r\n";
         return bytes;
@@ -296,7 +296,7 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsAMapWindow)
 
     PublicModule fresh;
     fresh.strIniFile = state.strIniFile;
-    fresh.lColor = kDefaultColors;
+    fresh.lColor = kExpectedDefaultColors;
     FakeWindow restored("frmMap");
     restored.geometry = {0, 0, 1, 1};
     restored.visible = false;

@@ -47,7 +47,7 @@ TEST(Startup, ReadsAllThreeFilesAndSetsDefaults)
     EXPECT_GT(state.nStationCount, 0);
     EXPECT_GT(state.nRouteCount, 0);
     EXPECT_GT(state.nTrainCount, 0);
-    EXPECT_EQ(state.lColor, kDefaultColors);
+    EXPECT_EQ(state.lColor, kExpectedDefaultColors);
     EXPECT_TRUE(state.bDialogClosed);
 }
 

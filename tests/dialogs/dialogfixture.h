@@ -45,6 +45,8 @@ protected:
         appPath = AppPathFromFolder(dir.path());
         ASSERT_TRUE(RunStartup(state, appPath, log.sink()));
         state.strIniFile = appPath + u8("Quelbrin.ini");
+        // Every slot its own colour, so that a point drawn in the wrong slot shows.
+        state.lColor = kDistinctSlotColors;
 
         area = std::make_unique<QMdiArea>();
         area->resize(1200, 900);

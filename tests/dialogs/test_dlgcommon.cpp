@@ -93,13 +93,16 @@ TEST_F(EveryDialog, FixedTopmostWindowWithHelpAndEveryCloseHidingAndRedrawing)
     }
 }
 
-TEST_F(EveryDialog, SizesComeFromTwipsAtTheLogicalDpi)
+TEST_F(EveryDialog, ClientSizesAreTheirTwipsAtNinetySixDotsPerInch)
 {
+    // 15 twips to the pixel: the search dialog's 5532 x 4764 twips are 368.8 x 317.6 pixels, the
+    // station dialog's 5544 x 5388 twips 369.6 x 359.2.
     dlgSearch search(state, windows, area.get());
-    const double dpi = search.logicalDpiX();
-    EXPECT_EQ(search.width(), qRound(5532 * dpi / 1440));
+    ASSERT_EQ(search.logicalDpiX(), 96);
+    ASSERT_EQ(search.logicalDpiY(), 96);
+    EXPECT_EQ(search.size(), QSize(369, 318));
     dlgStation station(state, windows, area.get());
-    EXPECT_EQ(station.height(), qRound(5388 * search.logicalDpiY() / 1440.0));
+    EXPECT_EQ(station.size(), QSize(370, 359));
 }
 
 TEST_F(EveryDialog, VersionDialogShowsTheBuildsVersionAndNoticeEveryTime)

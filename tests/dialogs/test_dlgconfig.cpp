@@ -43,12 +43,12 @@ TEST_F(ColourDialog, DefaultTakesEffectOnlyWithOk)
             EXPECT_EQ(dialog->swatchColor(lColorSelectTrain), 0x010203u);
             QTest::mouseClick(dialog->btnDefault, Qt::LeftButton);
             for (int i = 0; i < kColorSlotCount; ++i)
-                EXPECT_EQ(dialog->swatchColor(i), kDefaultColors[i]);
+                EXPECT_EQ(dialog->swatchColor(i), kExpectedDefaultColors[i]);
             QTest::mouseClick(c.ok ? dialog->OKButton : dialog->CancelButton, Qt::LeftButton);
         });
         EXPECT_TRUE(state.bDialogClosed);
         for (int i = 0; i < kColorSlotCount; ++i)
-            EXPECT_EQ(state.lColor[i], c.ok ? kDefaultColors[i] : 0x010203u);
+            EXPECT_EQ(state.lColor[i], c.ok ? kExpectedDefaultColors[i] : 0x010203u);
         // The map was redrawn in the colours in use.
         EXPECT_EQ(stationPixel(1), PixelColor(state.lColor[lColorNoSelectStation]));
     }

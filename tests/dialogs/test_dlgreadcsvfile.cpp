@@ -152,5 +152,35 @@ TEST_F(ReloadDialog, ReadingAListTheUserClickedKeepsTheOtherListsSelection)
         QTest::mouseClick(dialog->ReadButton, Qt::LeftButton);
     });
     EXPECT_EQ(state.nSelectStation, station);
+}
+
+TEST_F(ReloadDialog, ReadingOnlyTheTrainFileDropsTheSelectedTrainFromTheMap)
+{
+    // こだま, picked in its list: 東京 and 品川 are drawn as its stops.
+    ListGrid &trains = *windows.train->grdInfo;
+    const auto [widget, at] = trains.cellPoint(3, 2);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    ASSERT_EQ(state.nSelectTrain, 3);
+    // Then the list sorted by name: the last press was on a title, which picks nothing when
+    // the list is refilled.
+    const auto [title, titleAt] = trains.cellPoint(0, 2);
+    QTest::mouseClick(title, Qt::LeftButton, {}, titleAt);
+    ASSERT_EQ(trains.cellText(1, 2), u8("こだま"));
+    ASSERT_EQ(state.nSelectTrain, 3);
+    const qint16 tokyo = stationNo("東京"), shinagawa = stationNo("品川");
+    ASSERT_EQ(stationPixel(tokyo), ExpectedPixel(kDistinctSlotColors[lColorSelectTrainStationAll]));
+    ASSERT_EQ(stationPixel(shinagawa),
+              ExpectedPixel(kDistinctSlotColors[lColorSelectTrainStationAll]));
+
+    // The same train file again: the train is still in it, but no longer selected.
+    runModal(*dialog, [&] {
+        checkOnly({2});
+        QTest::mouseClick(dialog->ReadButton, Qt::LeftButton);
+    });
+    EXPECT_FALSE(dialog->readFailed());
+    EXPECT_EQ(state.nTrainCount, 4);
     EXPECT_EQ(state.nSelectTrain, 0);
+    EXPECT_EQ(stationPixel(tokyo), ExpectedPixel(kDistinctSlotColors[lColorNoSelectStation]));
+    EXPECT_EQ(stationPixel(shinagawa), ExpectedPixel(kDistinctSlotColors[lColorNoSelectStation]));
+    EXPECT_EQ(trains.currentRow(), 0);
 }

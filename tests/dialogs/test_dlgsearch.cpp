@@ -37,8 +37,11 @@ QStringList entryTexts(const std::vector<SearchEntry> &entries)
 
 } // namespace
 
-TEST_F(SearchDialog, EntriesFollowKindThenTableOrderWithExactMatching)
+TEST_F(SearchDialog, EntriesFollowKindThenTableOrderWithExactMatchingOfCaseAndWidth)
 {
+    state.StationTable[4].strStationName = u8("横浜JR");
+    state.RouteTable[3].strRouteName = u8("JR東海道本線");
+    state.TrainTable[3].strTrainName = u8("こだまＪＲ");
     // The route list sorted in reverse: the search still follows the table.
     windows.route->grdInfo->setCurrentColumn(0);
     windows.route->grdInfo->sortByCurrentColumn(true);
@@ -61,6 +64,14 @@ TEST_F(SearchDialog, EntriesFollowKindThenTableOrderWithExactMatching)
         // Course, kind and prefecture are not searched.
         {"兵庫県", {}},
         {"新幹線", {u8("東海道新幹線［東京～新大阪］ =10001"), u8("山陽新幹線［新大阪～博多］ =10002")}},
+        // Latin letters keep their case and their width: a half-width "JR" finds only the
+        // station and the route spelt so, the full-width "ＪＲ" only the train.
+        {"JR", {u8("横浜JR（よこはま／神奈川県）=4"), u8("JR東海道本線［東京～神戸］ =10003")}},
+        {"jr", {}},
+        {"Jr", {}},
+        {"ＪＲ", {u8("新幹線 こだまＪＲ［東京～新大阪］=20003")}},
+        {"ｊｒ", {}},
+        {"R東", {u8("JR東海道本線［東京～神戸］ =10003")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,7 +105,9 @@ TEST_F(SearchDialog, SearchButtonFollowsTheTextAndAMissShowsTheMessage)
 
 TEST_F(SearchDialog, ChoosingARouteSelectsItEverywhereAndBringsTheMapForward)
 {
+    // A station and a train picked before: choosing a route drops both.
     state.nSelectStation = 5;
+    state.nSelectTrain = 2;
     mapSub->showMinimized();
     area->setActiveSubWindow(windows.train->subWindow());
     runModal(*dialog, [&] {
@@ -108,7 +121,7 @@ TEST_F(SearchDialog, ChoosingARouteSelectsItEverywhereAndBringsTheMapForward)
     EXPECT_TRUE(state.bDialogClosed);
     const ListGrid &grid = *windows.route->grdInfo;
     EXPECT_EQ(grid.currentRow(), 2);
-    EXPECT_EQ(grid.endColumn(), grid.columnCount() - 1);
+    EXPECT_EQ(grid.endColumn(), 3);
     EXPECT_EQ(map->windowTitle(), u8("路線地図 - 山陽新幹線［新大阪～博多］"));
     EXPECT_FALSE(mapSub->isMinimized());
     EXPECT_EQ(area->activeSubWindow(), mapSub);
@@ -133,7 +146,7 @@ TEST_F(SearchDialog, OkOnAStationCentresTheMapAndDrawsItsPoint)
     EXPECT_EQ(map->view().nViewCenterX, state.StationTable[himeji].nStationX);
     EXPECT_EQ(map->windowTitle(), u8("路線地図 - 姫路（ひめじ／兵庫県）"));
     EXPECT_EQ(stationPixel(himeji), PixelColor(state.lColor[lColorSelectStation]));
-    EXPECT_EQ(windows.station->grdInfo->currentRow(), FindGridRow(*windows.station->grdInfo, himeji));
+    EXPECT_EQ(windows.station->grdInfo->currentRow(), 12); // the list is in table order
 }
 
 TEST_F(SearchDialog, ChoosingATrainNamesItInTheCaption)
@@ -144,7 +157,7 @@ TEST_F(SearchDialog, ChoosingATrainNamesItInTheCaption)
     });
     EXPECT_EQ(state.nSelectTrain, 3);
     EXPECT_EQ(map->windowTitle(), u8("路線地図 - 新幹線 こだま［東京～新大阪］"));
-    EXPECT_EQ(windows.train->grdInfo->currentRow(), FindGridRow(*windows.train->grdInfo, 3));
+    EXPECT_EQ(windows.train->grdInfo->currentRow(), 3);
 }
 
 TEST_F(SearchDialog, CancelRedrawsWithoutBringingTheMapForward)

@@ -93,11 +93,10 @@ TEST_F(StationDialog, ClickInTheOtherListDropsTheFirstSelectionAndOkChoosesTheTr
     EXPECT_EQ(state.nSelectRoute, 0);
     EXPECT_EQ(state.nSelectTrain, 4);
     const ListGrid &grid = *windows.train->grdInfo;
-    const int row = FindGridRow(grid, 4);
-    EXPECT_EQ(grid.currentRow(), row);
-    EXPECT_EQ(grid.endRow(), row);
+    EXPECT_EQ(grid.currentRow(), 4); // the list is in table order
+    EXPECT_EQ(grid.endRow(), 4);
     EXPECT_EQ(grid.currentColumn(), 1);
-    EXPECT_EQ(grid.endColumn(), grid.columnCount() - 1);
+    EXPECT_EQ(grid.endColumn(), 4);
     EXPECT_EQ(map->windowTitle(), u8("路線地図 - 特急 らくラクはりま［京都～姫路］"));
     // The map was redrawn after the dialog closed: the marker is gone and the train's section
     // shows its stops.
@@ -126,10 +125,9 @@ TEST_F(StationDialog, DoubleClickOnARouteSelectsItsRowAtTheTopOfTheList)
     openFor("京都", [&] { doubleClickItem(dialog->lbxRouteList, 0); });
     EXPECT_EQ(state.nSelectRoute, 1);
     const ListGrid &grid = *windows.route->grdInfo;
-    const int row = FindGridRow(grid, 1);
-    EXPECT_EQ(row, 4);
-    EXPECT_EQ(grid.currentRow(), row);
-    EXPECT_EQ(grid.topRow(), row);
+    EXPECT_EQ(grid.cellText(4, 0), u8("1"));
+    EXPECT_EQ(grid.currentRow(), 4);
+    EXPECT_EQ(grid.topRow(), 4);
     EXPECT_EQ(map->windowTitle(), u8("路線地図 - 東海道新幹線［東京～新大阪］"));
 }
 
@@ -153,10 +151,9 @@ TEST_F(StationDialog, CancelAndCloseBoxOnlyRedrawTheMap)
     }
 }
 
-TEST_F(StationDialog, PressOnAStationOfTheMapOpensTheDialog)
+// The map's press reaching this entry is the frame's wiring, tested with the frame.
+TEST_F(StationDialog, ShowForStationRunsModallyCaptionedWithThePressedStation)
 {
-    QObject::connect(map, &frmMap::stationPressed, dialog.get(), &dlgStation::showForStation);
-    const StationRecord &kyoto = state.StationTable[stationNo("京都")];
     QString caption;
     bool closedWhileOpen = true;
     QTimer::singleShot(0, dialog.get(), [&] {
@@ -164,8 +161,7 @@ TEST_F(StationDialog, PressOnAStationOfTheMapOpensTheDialog)
         closedWhileOpen = state.bDialogClosed;
         dialog->close();
     });
-    QTest::mousePress(map, Qt::LeftButton, {}, MapToScreen(state, kyoto.nStationX, kyoto.nStationY));
-    QTest::mouseRelease(map, Qt::LeftButton, {}, MapToScreen(state, kyoto.nStationX, kyoto.nStationY));
+    dialog->showForStation(stationNo("京都"));
     EXPECT_EQ(caption, u8("駅情報 - 京都（きょうと／京都府）"));
     EXPECT_FALSE(closedWhileOpen);
     EXPECT_TRUE(state.bDialogClosed);

@@ -5,7 +5,6 @@
 #include "frmmap.h"
 #include "listgrid.h"
 #include "mapcanvas.h"
-#include "numbers.h"
 #include "profilefile.h"
 #include "publicmodule.h"
 #include "startup.h"
@@ -32,6 +31,8 @@ protected:
     {
         FrameFixture::SetUp();
         showFrame();
+        // Every slot its own colour, so that a point drawn in the wrong slot shows.
+        state.lColor = kDistinctSlotColors;
         frame->mnuWindowFour_Click();
         map()->repaint();
     }
@@ -66,7 +67,7 @@ protected:
         const StationRecord &s = state.StationTable[station];
         return map()->canvas().image().pixel(MapToScreen(state, s.nStationX, s.nStationY));
     }
-    QRgb colour(ColorSlot slot) const { return PixelColor(state.lColor[slot]); }
+    static QRgb colour(ColorSlot slot) { return ExpectedPixel(kDistinctSlotColors[slot]); }
     void centreOn(qint16 station)
     {
         map()->view().nViewCenterX = state.StationTable[station].nStationX;
@@ -95,12 +96,24 @@ TEST_F(ListsTest, ListsAreFilledInTableOrderWithTitlesSectionsAndNoSelection)
     EXPECT_EQ(grid->cells().alignment(0, 4), CellAlignment::Default);
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_EQ(grid->endColumn(), 4);
-    EXPECT_EQ(grid->rowHeight(0), int(roundHalfEven(grid->rowHeight(1) * 1.5)));
     EXPECT_EQ(stations()->grdInfo->cellText(15, 3), u8("福岡県"));
     EXPECT_EQ(routes()->grdInfo->cellText(3, 3), u8("東京～神戸"));
 }
 
-TEST_F(ListsTest, RouteSectionsUseTheEightFixedTextsOnExactNamesOnly)
+TEST_F(ListsTest, TheTitleRowIsOneAndAHalfDataRowsRoundedHalfToEven)
+{
+    const std::pair<int, int> cases[] = {{250, 375}, {245, 368}, {235, 352}, {15, 22}};
+    for (const auto &[dataRow, titleRow] : cases) {
+        SCOPED_TRACE(dataRow);
+        frmInfoTrain list(state, frame->windows());
+        list.grdInfo->setRowHeight(1, dataRow);
+        list.Form_Load();
+        EXPECT_EQ(list.grdInfo->rowHeight(0), titleRow);
+        EXPECT_EQ(list.grdInfo->rowHeight(1), dataRow);
+    }
+}
+
+TEST_F(ListsTest, RouteSectionColumnShowsTheFixedTextOrTheCoursesEnds)
 {
     struct Case
     {
@@ -164,15 +177,27 @@ TEST_F(ListsTest, PickingAStationARouteThenATrainRedrawsTheMapAndCaptions)
 
 TEST_F(ListsTest, ReselectingTheSelectedTrainOrClickingWithTheRightButtonDrawsNothing)
 {
-    mouse(trains()->grdInfo, 2, 1);
+    ListGrid *grid = trains()->grdInfo;
+    mouse(grid, 2, 1);
     ASSERT_EQ(state.nSelectTrain, 2);
-    map()->setWindowTitle(u8("marker"));
-    mouse(trains()->grdInfo, 2, 3);
-    EXPECT_EQ(map()->windowTitle(), u8("marker"));
+    // A right click on a title neither sorts nor selects; with the pointer last on the title
+    // row, an arrow key moves the grid to the next row without picking its train.
+    mouse(grid, 0, 1, Qt::RightButton);
+    EXPECT_EQ(grid->cellText(1, 2), u8("のぞみ"));
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    ASSERT_EQ(grid->currentRow(), 3);
+    ASSERT_EQ(state.nSelectTrain, 2);
 
-    mouse(stations()->grdInfo, 0, 1, Qt::RightButton); // a right click on a title: no sort
-    EXPECT_EQ(stations()->grdInfo->cellText(1, 1), u8("東京"));
+    // Back on the selected train's row: the selection changes, but it is the same train, so
+    // nothing is drawn and the caption stays.
+    map()->setWindowTitle(u8("marker"));
+    const QImage before = map()->canvas().image();
+    mouse(grid, 2, 3);
+    EXPECT_EQ(grid->currentRow(), 2);
     EXPECT_EQ(state.nSelectTrain, 2);
+    EXPECT_EQ(map()->windowTitle(), u8("marker"));
+    EXPECT_EQ(map()->canvas().image(), before);
 }
 
 TEST_F(ListsTest, TitleClicksSortBothWaysAndKeepTheSelectedRow)

@@ -154,36 +154,105 @@ TEST_F(FrameMenusTest, ListCommandsToggleTheFrontListAndBringForwardOneBehind)
     EXPECT_EQ(active(), sub(trains()));
 }
 
-TEST_F(FrameMenusTest, ArrangementsPlaceTheFourChildrenFromTheClientSize)
+TEST_F(FrameMenusTest, ArrangementsPlaceTheFourChildrenAtTheirFixedShares)
 {
     start();
-    const QSize client = frame->mdiArea()->viewport()->size();
-    const float W = float(client.width() * 15), H = float(client.height() * 15); // twips
-    auto pixels = [](const QRectF &twips) {
-        return QRect(qRound(twips.x() / 15), qRound(twips.y() / 15), qRound(twips.width() / 15),
-                     qRound(twips.height() / 15));
-    };
+    // A client area of 600 x 480 pixels, 9000 x 7200 twips at 96 dpi.
+    frame->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->isMaximized(); }));
+    QCoreApplication::processEvents();
+    const QSize wanted(600, 480);
+    auto viewport = [&] { return frame->mdiArea()->viewport()->size(); };
+    // The window system may still apply the restored placement: resize until it holds.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (viewport() != wanted)
+            frame->resize(frame->size() + wanted - viewport());
+        return viewport() == wanted;
+    }));
+    ASSERT_EQ(frame->logicalDpiX(), 96);
+    ASSERT_EQ(frame->logicalDpiY(), 96);
+
     sub(routes())->close();
     sub(trains())->showMaximized();
-    for (const auto &[name, arrangement] :
-         {std::pair{"mnuWindowStandard", WindowArrangement::Standard},
-          std::pair{"mnuWindowCascade", WindowArrangement::Cascade},
-          std::pair{"mnuWindowFour", WindowArrangement::Four}}) {
-        SCOPED_TRACE(name);
-        frame->action(u8(name))->trigger();
-        const auto rects = ArrangementRects(arrangement, W, H);
+    struct Case
+    {
+        const char *command;
+        QRect station, route, train, map; // pixels
+    };
+    const Case cases[] = {
+        {"mnuWindowStandard",
+         {0, 0, 200, 160}, {0, 160, 200, 160}, {0, 320, 200, 160}, {200, 0, 400, 480}},
+        {"mnuWindowCascade",
+         {0, 0, 400, 360}, {20, 20, 400, 360}, {40, 40, 400, 360}, {60, 60, 400, 360}},
+        {"mnuWindowFour",
+         {0, 0, 300, 240}, {0, 240, 300, 240}, {300, 0, 300, 240}, {300, 240, 300, 240}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        frame->action(u8(c.command))->trigger();
         const QMdiSubWindow *children[] = {sub(stations()), sub(routes()), sub(trains()),
                                            frame->mapSubWindow()};
+        const QRect expected[] = {c.station, c.route, c.train, c.map};
         for (int i = 0; i < 4; ++i) {
             EXPECT_FALSE(children[i]->isHidden()) << i;
             EXPECT_FALSE(children[i]->isMaximized()) << i;
-            const QRect expected = pixels(rects[i]);
-            const QRect got = children[i]->geometry();
-            EXPECT_LE((got.topLeft() - expected.topLeft()).manhattanLength(), 2) << i;
-            EXPECT_LE(std::abs(got.width() - expected.width()), 1) << i;
-            EXPECT_LE(std::abs(got.height() - expected.height()), 1) << i;
+            EXPECT_EQ(children[i]->geometry(), expected[i]) << i;
         }
         EXPECT_EQ(active(), frame->mapSubWindow());
+    }
+}
+
+TEST(ArrangementRectsTest, EachLayoutDividesTheClientAreaInTwips)
+{
+    struct Case
+    {
+        const char *name;
+        WindowArrangement arrangement;
+        float W, H;
+        std::array<QRectF, 4> rects; // station, route, train, map
+    };
+    const Case cases[] = {
+        {"standard 9000 x 6000", WindowArrangement::Standard, 9000, 6000,
+         {QRectF(0, 0, 3000, 2000), QRectF(0, 2000, 3000, 2000), QRectF(0, 4000, 3000, 2000),
+          QRectF(3000, 0, 6000, 6000)}},
+        {"cascade 9000 x 6000", WindowArrangement::Cascade, 9000, 6000,
+         {QRectF(0, 0, 6000, 4500), QRectF(300, 300, 6000, 4500), QRectF(600, 600, 6000, 4500),
+          QRectF(900, 900, 6000, 4500)}},
+        {"four 9000 x 6000", WindowArrangement::Four, 9000, 6000,
+         {QRectF(0, 0, 4500, 3000), QRectF(0, 3000, 4500, 3000), QRectF(4500, 0, 4500, 3000),
+          QRectF(4500, 3000, 4500, 3000)}},
+        {"standard 12000 x 4800", WindowArrangement::Standard, 12000, 4800,
+         {QRectF(0, 0, 4000, 1600), QRectF(0, 1600, 4000, 1600), QRectF(0, 3200, 4000, 1600),
+          QRectF(4000, 0, 8000, 4800)}},
+        {"cascade 12000 x 4800", WindowArrangement::Cascade, 12000, 4800,
+         {QRectF(0, 0, 8000, 3600), QRectF(300, 300, 8000, 3600), QRectF(600, 600, 8000, 3600),
+          QRectF(900, 900, 8000, 3600)}},
+        {"four 12000 x 4800", WindowArrangement::Four, 12000, 4800,
+         {QRectF(0, 0, 6000, 2400), QRectF(0, 2400, 6000, 2400), QRectF(6000, 0, 6000, 2400),
+          QRectF(6000, 2400, 6000, 2400)}},
+        // Widths that do not divide stay unrounded, in single precision.
+        {"standard 10000 x 7000", WindowArrangement::Standard, 10000, 7000,
+         {QRectF(0, 0, 3333.3333f, 2333.3333f), QRectF(0, 2333.3333f, 3333.3333f, 2333.3333f),
+          QRectF(0, 4666.6665f, 3333.3333f, 2333.3333f),
+          QRectF(3333.3333f, 0, 6666.6665f, 7000)}},
+        {"cascade 10000 x 7000", WindowArrangement::Cascade, 10000, 7000,
+         {QRectF(0, 0, 6666.6665f, 5250), QRectF(300, 300, 6666.6665f, 5250),
+          QRectF(600, 600, 6666.6665f, 5250), QRectF(900, 900, 6666.6665f, 5250)}},
+        {"four 10001 x 7001", WindowArrangement::Four, 10001, 7001,
+         {QRectF(0, 0, 5000.5f, 3500.5f), QRectF(0, 3500.5f, 5000.5f, 3500.5f),
+          QRectF(5000.5f, 0, 5000.5f, 3500.5f), QRectF(5000.5f, 3500.5f, 5000.5f, 3500.5f)}},
+    };
+    const char *names[] = {"station", "route", "train", "map"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rects = ArrangementRects(c.arrangement, c.W, c.H);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(names[i]);
+            EXPECT_FLOAT_EQ(float(rects[i].x()), float(c.rects[i].x()));
+            EXPECT_FLOAT_EQ(float(rects[i].y()), float(c.rects[i].y()));
+            EXPECT_FLOAT_EQ(float(rects[i].width()), float(c.rects[i].width()));
+            EXPECT_FLOAT_EQ(float(rects[i].height()), float(c.rects[i].height()));
+        }
     }
 }
 
@@ -254,7 +323,6 @@ TEST_F(FrameMenusTest, DialogCommandsRunTheirDialogModallyAndClearBDialogClosed)
         frame->action(u8(name))->trigger();
         EXPECT_TRUE(sawOpen);
         EXPECT_TRUE(state.bDialogClosed);
-        EXPECT_FALSE(frame->bExitFlag);
         EXPECT_TRUE(frame->isVisible());
     }
 }

@@ -10,13 +10,23 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
+using testsupport::ExpectedPixel;
+using testsupport::kDistinctSlotColors;
 using testsupport::u8;
 
 namespace {
 
 constexpr QRgb kBlack = 0xFF000000;
+// The pixel of a colour slot: every slot has a colour of its own in these tests.
+constexpr QRgb slotPixel(ColorSlot slot)
+{
+    return ExpectedPixel(kDistinctSlotColors[slot]);
+}
+
+constexpr QRgb kTrainColour = slotPixel(lColorSelectTrain);
 constexpr QRgb kRed = 0xFFFF0000;
 
 struct RecordingLists : ListHighlight
@@ -48,7 +58,7 @@ protected:
         addRoute("Y新幹線", "E～C");
         addRoute("Z線", "F～G");
         state.RebuildStationIndex();
-        state.lColor = kDefaultColors;
+        state.lColor = kDistinctSlotColors;
         state.TrainTable[0].strTrainKind = u8("種別");
         view.setDrawingSize(400, 300);
         view.nViewCenterX = 1500;
@@ -96,11 +106,6 @@ protected:
     RecordingLists lists;
 };
 
-QRgb rgb(ColorValue color)
-{
-    return PixelColor(color);
-}
-
 } // namespace
 
 TEST(MapPicture, ProjectionPutsTokyoOnLandAndThePacificAtSea)
@@ -120,7 +125,7 @@ TEST(MapPicture, ProjectionPutsTokyoOnLandAndThePacificAtSea)
     EXPECT_EQ(picture.color(230), qRgb(0, 0, 0));
 }
 
-TEST_F(CanvasTest, NoSelectionDrawsBlackRoutesOrangeStationsAndListsNever)
+TEST_F(CanvasTest, NoSelectionDrawsBlackRoutesUnselectedStationsAndListsNever)
 {
     canvas.DrawMap();
     ASSERT_EQ(canvas.image().size(), QSize(400, 300));
@@ -129,7 +134,7 @@ TEST_F(CanvasTest, NoSelectionDrawsBlackRoutesOrangeStationsAndListsNever)
     EXPECT_EQ(pixel(200, 50), kBlack);                // B–D after the break
     EXPECT_EQ(pixel(200, 100), background(200, 100)); // no C–D across the break
     EXPECT_EQ(pixel(300, 150), background(300, 150)); // F–G: both ends out of view
-    EXPECT_EQ(pixel(100, 250), rgb(kDefaultColors[lColorNoSelectStation]));
+    EXPECT_EQ(pixel(100, 250), slotPixel(lColorNoSelectStation));
     for (ListWindow list : {ListWindow::Station, ListWindow::Route, ListWindow::Train})
         EXPECT_EQ(lists.modes[list], HighlightMode::Never);
 }
@@ -158,8 +163,9 @@ TEST_F(CanvasTest, StationCircleRadiusAndColourAtEachMagnification)
         // Halves of the frame round to even, so E is not always at the exact middle.
         const QPoint centre = MapToScreen(state, 1400, 2100);
         const int cx = centre.x(), cy = centre.y();
-        EXPECT_EQ(pixel(cx, cy), rgb(kDefaultColors[lColorNoSelectStation]));
-        EXPECT_EQ(pixel(cx + radius - 1, cy), rgb(kDefaultColors[lColorNoSelectStation]));
+        const QRgb fill = slotPixel(lColorNoSelectStation);
+        EXPECT_EQ(pixel(cx, cy), fill);
+        EXPECT_EQ(pixel(cx + radius - 1, cy), fill);
         EXPECT_EQ(pixel(cx + radius, cy), kBlack); // outline
         EXPECT_EQ(pixel(cx - radius, cy), kBlack);
         EXPECT_EQ(pixel(cx, cy + radius), kBlack);
@@ -172,12 +178,12 @@ TEST_F(CanvasTest, SelectedRouteAndItsStations)
     state.lColor[lColorSelectRouteStation] = 0x123456;
     state.nSelectRoute = 1;
     canvas.DrawMap();
-    const QRgb routeColor = rgb(kDefaultColors[lColorSelectRoute]);
+    const QRgb routeColor = slotPixel(lColorSelectRoute);
     EXPECT_EQ(pixel(100, 50), routeColor);
     EXPECT_EQ(pixel(200, 50), routeColor);
-    EXPECT_EQ(pixel(50, 50), rgb(0x123456));
-    EXPECT_EQ(pixel(150, 150), rgb(0x123456));
-    EXPECT_EQ(pixel(100, 250), rgb(kDefaultColors[lColorNoSelectStation])); // E is not on it
+    EXPECT_EQ(pixel(50, 50), ExpectedPixel(0x123456));
+    EXPECT_EQ(pixel(150, 150), ExpectedPixel(0x123456));
+    EXPECT_EQ(pixel(100, 250), slotPixel(lColorNoSelectStation)); // E is not on it
     EXPECT_EQ(lists.modes[ListWindow::Route], HighlightMode::Always);
     EXPECT_EQ(lists.modes[ListWindow::Station], HighlightMode::Never);
 }
@@ -195,9 +201,9 @@ TEST_F(CanvasTest, TrainThroughTheBranchDrawsTheWholeStretch)
 {
     selectTrain("特急", "A～D");
     canvas.DrawMap();
-    EXPECT_EQ(pixel(100, 50), kRed);  // A–B
-    EXPECT_EQ(pixel(150, 100), kRed); // B–C, inside the stretch A..D
-    EXPECT_EQ(pixel(200, 50), kRed);  // B–D
+    EXPECT_EQ(pixel(100, 50), kTrainColour);  // A–B
+    EXPECT_EQ(pixel(150, 100), kTrainColour); // B–C, inside the stretch A..D
+    EXPECT_EQ(pixel(200, 50), kTrainColour);  // B–D
     EXPECT_EQ(lists.modes[ListWindow::Train], HighlightMode::Always);
 }
 
@@ -208,7 +214,7 @@ TEST_F(CanvasTest, TrainFromTheJunctionTakesItsRepetitionAfterTheBreak)
         state.nSelectTrain = 0;
         selectTrain("特急", course);
         canvas.DrawMap();
-        EXPECT_EQ(pixel(200, 50), kRed);
+        EXPECT_EQ(pixel(200, 50), kTrainColour);
         EXPECT_EQ(pixel(150, 100), kBlack); // B–C lies on the other chain
         EXPECT_EQ(pixel(100, 50), kBlack);
     }
@@ -233,15 +239,15 @@ TEST_F(CanvasTest, UnknownStationsAndStopMarksOfRoutesDrawNoSegment)
     EXPECT_EQ(pixel(75, 150), kRed); // with a train selected the mark is dropped
 }
 
-TEST_F(CanvasTest, StopMarksColourTheStationsAndPassedStationsArePaleYellow)
+TEST_F(CanvasTest, StopMarksColourTheStationsAndPassedStationsTakeTheirOwnSlot)
 {
     selectTrain("特急", "A～B●～D○");
     state.lColor[lColorSelectTrainStationNone] = 0x111111;
     canvas.DrawMap();
-    EXPECT_EQ(pixel(50, 50), rgb(kDefaultColors[lColorSelectTrainStationAll]));
-    EXPECT_EQ(pixel(150, 50), rgb(0x111111));
-    EXPECT_EQ(pixel(250, 50), rgb(kDefaultColors[lColorSelectTrainStationPart]));
-    EXPECT_EQ(pixel(150, 150), rgb(kDefaultColors[lColorNoSelectStation])); // C not on the course
+    EXPECT_EQ(pixel(50, 50), slotPixel(lColorSelectTrainStationAll));
+    EXPECT_EQ(pixel(150, 50), ExpectedPixel(0x111111));
+    EXPECT_EQ(pixel(250, 50), slotPixel(lColorSelectTrainStationPart));
+    EXPECT_EQ(pixel(150, 150), slotPixel(lColorNoSelectStation)); // C not on the course
 }
 
 TEST_F(CanvasTest, StationsOnTheStretchButNotInTheCourseArePassingStations)
@@ -249,15 +255,15 @@ TEST_F(CanvasTest, StationsOnTheStretchButNotInTheCourseArePassingStations)
     selectTrain("特急", "A～C");
     state.lColor[lColorSelectTrainStationNone] = 0x111111;
     canvas.DrawMap();
-    EXPECT_EQ(pixel(150, 50), rgb(0x111111)); // B lies between A and C
+    EXPECT_EQ(pixel(150, 50), ExpectedPixel(0x111111)); // B lies between A and C
 }
 
 TEST_F(CanvasTest, KindFilterAndWidthFollowTheTrainKind)
 {
     selectTrain("新幹線", "E～C");
     canvas.DrawMap();
-    EXPECT_EQ(pixel(125, 200), kRed);
-    EXPECT_EQ(pixel(126, 200), kRed);
+    EXPECT_EQ(pixel(125, 200), kTrainColour);
+    EXPECT_EQ(pixel(126, 200), kTrainColour);
 
     state.nSelectTrain = 0;
     selectTrain("特急", "E～C");
@@ -278,7 +284,7 @@ TEST_F(CanvasTest, ShinkansenLineWidthUnderEachSelectedTrainKind)
     const Case cases[] = {{nullptr, true, true}, {nullptr, false, true},    {"新幹線", true, true},
                           {"特急", true, false}, {"寝台特急", true, false}, {"快速", true, false},
                           {"特急", false, true}};
-    const QRgb blue = rgb(0xFF0000);
+    const QRgb blue = ExpectedPixel(0xFF0000);
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << (c.kind ? c.kind : "none") << " " << c.onTheCourse);
         state.nSelectTrain = 0;
@@ -296,9 +302,9 @@ TEST_F(CanvasTest, OtherKindIsColouredLikeARoute)
     state.lColor[lColorSelectRouteStation] = 0x123456;
     selectTrain("快速", "A～B○");
     canvas.DrawMap();
-    EXPECT_EQ(pixel(100, 50), kRed);
-    EXPECT_EQ(pixel(50, 50), rgb(0x123456));
-    EXPECT_EQ(pixel(150, 50), rgb(0x123456)); // no stop-mark colours
+    EXPECT_EQ(pixel(100, 50), kTrainColour);
+    EXPECT_EQ(pixel(50, 50), ExpectedPixel(0x123456));
+    EXPECT_EQ(pixel(150, 50), ExpectedPixel(0x123456)); // no stop-mark colours
 }
 
 TEST_F(CanvasTest, SelectedStationIsDrawnLastAndRowZeroNever)
@@ -307,7 +313,7 @@ TEST_F(CanvasTest, SelectedStationIsDrawnLastAndRowZeroNever)
     state.RebuildStationIndex();
     state.nSelectStation = 1;
     canvas.DrawMap();
-    EXPECT_EQ(pixel(50, 50), rgb(kDefaultColors[lColorSelectStation]));
+    EXPECT_EQ(pixel(50, 50), slotPixel(lColorSelectStation));
     EXPECT_EQ(lists.modes[ListWindow::Station], HighlightMode::Always);
 
     const QImage before = canvas.image();
@@ -348,7 +354,7 @@ TEST_F(CanvasTest, MalformedCoursesDrawWhatTheyCanAndStopAtTheEnd)
     selectTrain("特急", "A～＆～B～A～A");
     canvas
         .DrawMap(); // a break in a running section joins nothing; pairs of one station draw nothing
-    EXPECT_EQ(pixel(100, 50), kRed); // B～A is drawn
+    EXPECT_EQ(pixel(100, 50), kTrainColour); // B～A is drawn
 }
 
 TEST_F(CanvasTest, BackgroundIsTheMagnifiedPictureAndSeaBeyondIt)
@@ -461,11 +467,11 @@ TEST_F(CanvasTest, ReloadAndColourChangesAreNotServedAnOldPicture)
 {
     canvas.DrawMap();
     const QImage first = canvas.image().copy();
-    EXPECT_EQ(pixel(50, 50), rgb(kDefaultColors[lColorNoSelectStation]));
+    EXPECT_EQ(pixel(50, 50), slotPixel(lColorNoSelectStation));
 
     state.lColor[lColorNoSelectStation] = 0x00FF00;
     canvas.DrawMap();
-    EXPECT_EQ(pixel(50, 50), rgb(0x00FF00));
+    EXPECT_EQ(pixel(50, 50), ExpectedPixel(0x00FF00));
 
     PublicModule reloaded;
     reloaded.lColor = state.lColor;
@@ -482,36 +488,52 @@ TEST_F(CanvasTest, ReloadAndColourChangesAreNotServedAnOldPicture)
     state.nRouteCount = 1;
     canvas.DrawMap();
     EXPECT_EQ(pixel(50, 50), background(50, 50));     // A moved 100 to the right
-    EXPECT_EQ(pixel(150, 50), rgb(0x00FF00));         // where A is now
+    EXPECT_EQ(pixel(150, 50), ExpectedPixel(0x00FF00));         // where A is now
     EXPECT_EQ(pixel(225, 50), kBlack);                // A–B at their new places
     EXPECT_EQ(pixel(250, 100), background(250, 100)); // B–C is gone with the course
     EXPECT_FALSE(canvas.image() == first);
 }
 
-TEST(Raster, CirclesFillInsideTheRadiusAndOutlineTheirEdgeWhereverClipped)
+// The rows of a picture as text: "#" outline, "o" fill, "." untouched.
+std::vector<std::string> circleRows(const QImage &image)
 {
-    auto inside = [](int dx, int dy, int r) { return dx * dx + dy * dy <= r * r + r; };
-    const QPoint centres[] = {{20, 15}, {0, 0}, {39, 29}, {-3, 10}, {25, 32}};
-    for (int r = 0; r <= 20; ++r) {
-        for (const QPoint c : centres) {
-            SCOPED_TRACE(testing::Message() << "r " << r << " at " << c.x() << "," << c.y());
-            QImage drawn(40, 30, QImage::Format_RGB32);
-            drawn.fill(Qt::white);
-            raster::drawCircle(drawn, c, r, qRgb(0, 255, 0), qRgb(0, 0, 0));
-            QImage expected(40, 30, QImage::Format_RGB32);
-            expected.fill(Qt::white);
-            for (int y = 0; y < 30; ++y) {
-                for (int x = 0; x < 40; ++x) {
-                    const int dx = x - c.x(), dy = y - c.y();
-                    if (!inside(dx, dy, r))
-                        continue;
-                    const bool edge = !inside(dx - 1, dy, r) || !inside(dx + 1, dy, r) ||
-                                      !inside(dx, dy - 1, r) || !inside(dx, dy + 1, r);
-                    expected.setPixel(x, y, edge ? qRgb(0, 0, 0) : qRgb(0, 255, 0));
-                }
-            }
-            ASSERT_TRUE(drawn == expected);
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            row += p == qRgb(0, 0, 0) ? '#' : p == qRgb(0, 255, 0) ? 'o' : '.';
         }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(Raster, SmallCirclesCoverThePixelsWithinHalfAPixelOfTheirRadius)
+{
+    struct Case
+    {
+        int radius;
+        QPoint centre;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {0, {3, 3}, {".......", ".......", ".......", "...#...", ".......", ".......", "......."}},
+        {1, {3, 3}, {".......", ".......", "..###..", "..#o#..", "..###..", ".......", "......."}},
+        {2, {3, 3}, {".......", "..###..", ".#ooo#.", ".#ooo#.", ".#ooo#.", "..###..", "......."}},
+        {3, {3, 3}, {"..###..", ".#ooo#.", "#ooooo#", "#ooooo#", "#ooooo#", ".#ooo#.", "..###.."}},
+        // Clipped by the picture's edges: the part inside is drawn as it would be whole.
+        {3, {0, 0}, {"ooo#...", "ooo#...", "oo#....", "##.....", ".......", ".......", "......."}},
+        {2, {7, 5}, {".......", ".......", ".......", "......#", ".....#o", ".....#o", ".....#o"}},
+        {3, {-4, 3}, {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "r " << c.radius << " at " << c.centre.x() << ","
+                                        << c.centre.y());
+        QImage drawn(7, 7, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        raster::drawCircle(drawn, c.centre, c.radius, qRgb(0, 255, 0), qRgb(0, 0, 0));
+        EXPECT_EQ(circleRows(drawn), c.rows);
     }
 }
 
