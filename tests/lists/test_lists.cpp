@@ -107,7 +107,7 @@ TEST_F(ListsTest, TheTitleRowIsOneAndAHalfDataRowsRoundedHalfToEven)
         SCOPED_TRACE(dataRow);
         frmInfoTrain list(state, frame->windows());
         list.grdInfo->setRowHeight(1, dataRow);
-        list.Form_Load();
+        list.setUpGrid();
         EXPECT_EQ(list.grdInfo->rowHeight(0), titleRow);
         EXPECT_EQ(list.grdInfo->rowHeight(1), dataRow);
     }
