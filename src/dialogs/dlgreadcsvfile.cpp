@@ -1,5 +1,6 @@
 #include "dlgreadcsvfile.h"
 
+#include "filelocations.h"
 #include "frminfolist.h"
 #include "messagebox.h"
 #include "programwindows.h"
@@ -7,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,7 +102,9 @@ void dlgReadCSVFile::btnDataFile_Click(int i)
     if (!pickFile)
         return;
     const QString remembered = txtDataFileName[i]->text();
-    const QString chosen = pickFile(this, remembered);
+    // The folder the row's data came from, should the box hold no usable path.
+    const QString dataFolder = QFileInfo(m_state.*kRows[i].path).absolutePath();
+    const QString chosen = pickFile(this, DataFilePickStart(remembered, dataFolder));
     txtDataFileName[i]->setText(chosen.isEmpty() ? remembered : chosen);
 }
 

@@ -1,3 +1,4 @@
+#include "filelocations.h"
 #include "frmmainmdi.h"
 #include "messagebox.h"
 #include "profilefile.h"
@@ -45,25 +46,30 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    const QString appPath = GetAppPath();
+    const FileLocations files = LocateFiles(GetAppPath());
 
     // What a save killed before its last step left beside the settings file.
-    ProfileFile(appPath + QStringLiteral("Quelbrin.ini")).removeLeftoverSaveFiles();
+    ProfileFile(files.settingsFile()).removeLeftoverSaveFiles();
     QCoreApplication::setApplicationVersion(QString::fromUtf8(QUELBRIN_VERSION));
 
     PublicModule state;
     const bool loaded =
-        RunStartup(state, appPath, [&appPath](const QString &title, const QString &text) {
+        RunStartup(state, files, [&files](const QString &title, const QString &reason) {
+            const QString text = files.dataFound ? reason
+                                                 : reason + QStringLiteral("\n\n") +
+                                                       SearchedFoldersNote(files.searchedFolders);
             // Also on standard error: where no one sees the screen (a virtual display), the
             // message box alone would leave the program waiting silently.
-            std::fprintf(stderr, "quelbrin: %s: %s\n", qPrintable(appPath), qPrintable(text));
+            std::fprintf(stderr, "quelbrin: %s: %s\n", qPrintable(files.dataFolder),
+                         qPrintable(text));
             std::fflush(stderr);
             ShowPlainMessage(nullptr, title, text);
         });
     if (!loaded)
         return 1;
 
-    frmMainMDI frame(state, appPath);
+    CreateSettingsFolder(files);
+    frmMainMDI frame(state, files.settingsFolder);
     frame.show();
     return app.exec();
 }
