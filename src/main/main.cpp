@@ -5,8 +5,10 @@
 #include "publicmodule.h"
 #include "quelbrinversion.h"
 #include "startup.h"
+#include "terminationwatcher.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -46,6 +48,15 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    // The frame, its children and the dialogs all take the application's icon.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/quelbrin-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
+    // Ended by the session or by kill: close as the user does, so that the settings are saved.
+    TerminationWatcher termination;
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &app,
+                     [] { CloseAllWindowsAfterDialogs(); });
     const FileLocations files = LocateFiles(GetAppPath());
 
     // What a save killed before its last step left beside the settings file.
