@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,27 @@ TEST_F(InstalledQuelbrin, PutsEveryFileInItsPlaceAndNothingElse)
     EXPECT_EQ(filesUnder(prefix()), expectedInstalledFiles());
     for (const char *program : {"bin/quelbrin", "bin/quelbrin-render", "bin/quelbrin-check"})
         EXPECT_TRUE(QFileInfo(installed(program)).isExecutable()) << program;
+    // Each picture in the folder of its size: a desktop takes the folder's word for it.
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QImage icon(installed("share/icons/hicolor/%1x%1/apps/quelbrin.png").arg(size));
+        EXPECT_EQ(icon.size(), QSize(size, size)) << size;
+    }
+}
+
+TEST_F(InstalledQuelbrin, DesktopEntryStartsTheInstalledProgramWithTheInstalledIcon)
+{
+    QFile file(installed("share/applications/org.quelbrin.Quelbrin.desktop"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    EXPECT_TRUE(lines.contains(u8("Exec=quelbrin")));
+    EXPECT_TRUE(lines.contains(u8("Icon=quelbrin")));
+    EXPECT_TRUE(lines.contains(u8("Categories=Education;Geography;Qt;")));
+    for (const char *key :
+         {"Name", "Name[ja]", "Comment", "Comment[ja]", "Keywords", "Keywords[ja]"}) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
+            return line.startsWith(u8(key) + u8("="));
+        })) << key;
+    }
 }
 
 TEST_F(InstalledQuelbrin, DesktopEntryAndAppStreamFilePassTheirValidators)
