@@ -53,6 +53,7 @@ int main(int argc, char *argv[])
     for (int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/quelbrin-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUELBRIN_APP_ID));
     // Ended by the session or by kill: close as the user does, so that the settings are saved.
     TerminationWatcher termination;
     QObject::connect(&termination, &TerminationWatcher::terminationRequested, &app,
