@@ -58,7 +58,7 @@ QStringList DataFolderCandidates(const QString &appPath)
         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     for (const QString &folder : dataFolders)
         add(folder + QStringLiteral("/quelbrin"));
-    add(appPath + QStringLiteral("../share/quelbrin"));
+    add(folders.first() + QStringLiteral("../share/quelbrin"));
     return folders;
 }
 
