@@ -3,6 +3,7 @@
 #include "messagebox.h"
 #include "profilefile.h"
 #include "publicmodule.h"
+#include "qttranslations.h"
 #include "quelbrinversion.h"
 #include "startup.h"
 #include "terminationwatcher.h"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    InstallQtTranslations(app);
     // The frame, its children and the dialogs all take the application's icon.
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
