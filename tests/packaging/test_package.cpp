@@ -51,6 +51,8 @@ TEST(DebianPackage, ControlFieldsFileListAndLintian)
             << name << " in " << depends.join(u8(", ")).toStdString();
     }
 
+    EXPECT_EQ(field("Recommends"), u8("qt6-translations-l10n"));
+
     // Files under /usr only, the same as the install; no test or benchmark.
     const ProgramRun contents = runProgram(u8("dpkg-deb"), {u8("--contents"), package});
     QStringList files;
