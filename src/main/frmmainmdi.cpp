@@ -5,6 +5,7 @@
 #include "dlgsearch.h"
 #include "dlgstation.h"
 #include "dlgversion.h"
+#include "filelocations.h"
 #include "formsettings.h"
 #include "frminforoute.h"
 #include "frminfostation.h"
@@ -226,7 +227,7 @@ void frmMainMDI::createChildren()
 void frmMainMDI::Form_Load()
 {
     setWindowTitle(m_state.strAppTitle);
-    m_state.strIniFile = m_appPath + QStringLiteral("Quelbrin.ini");
+    m_state.strIniFile = m_appPath + kSettingsFileName;
     createChildren();
 
     m_placement.setDefault();
