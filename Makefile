@@ -1,18 +1,24 @@
 # Two commands set Quelbrin up on a fresh Debian 12 machine: `make run` and `make test`.
 
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth x11-utils openbox fonts-ipafont-gothic qt6-translations-l10n
+            xvfb xauth x11-utils openbox fonts-ipafont-gothic qt6-translations-l10n \
+            dpkg-dev desktop-file-utils appstream lintian
 JOBS := $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS := 180
+# make install PREFIX=... DESTDIR=...
+PREFIX := /usr/local
+DESTDIR :=
+# What the program's install needs built; the tests and benchmarks are not installed.
+INSTALL_TARGETS := quelbrin quelbrin-render quelbrin-check quelbrin_data_files quelbrin_install_files
 
 export ASAN_OPTIONS := detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS := halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build build-asan run test bench fuzz clean
+.PHONY: all deps build build-asan run test bench fuzz install uninstall package clean
 
 all: build
 
@@ -57,6 +63,29 @@ run: deps
 test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Installs the programs, the data, the help, the icons, the desktop entry, the AppStream file and
+# the manual pages under PREFIX (inside DESTDIR when given). The list of installed files is kept
+# in $(BUILD)/installed-files.txt for make uninstall.
+install: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+
+# Removes what the last make install put in place, and the program's own folders it made.
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "Nothing to remove: $(BUILD)/installed-files.txt is written by make install."; exit 1; }
+	tr '\n' '\0' < $(BUILD)/installed-files.txt | xargs -0 rm -f --
+	sed -n 's|/[^/]*$$||p' $(BUILD)/installed-files.txt | sort -u | grep '/quelbrin$$' | \
+	  tr '\n' '\0' | xargs -0 -r rmdir --ignore-fail-on-non-empty --
+	rm -f $(BUILD)/installed-files.txt
+
+# Builds the Debian package $(BUILD)/quelbrin_<version>_<architecture>.deb.
+package: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
+	cd $(BUILD) && cpack
 
 bench: build
 	$(BUILD)/bin/quelbrin-bench

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "filelocations.h"
 #include "publicmodule.h"
 #include "quelbrinversion.h"
 
@@ -17,7 +18,7 @@ QString GetAppPath()
 
 QString SettingsFilePath(const QString &appPath)
 {
-    return appPath + QStringLiteral("Quelbrin.ini");
+    return appPath + kSettingsFileName;
 }
 
 QString BuildVersionText()
@@ -36,9 +37,9 @@ bool RunStartup(PublicModule &state, const QString &appPath, const ReadMessageSi
     state.strAppTitle = QStringLiteral("Quelbrin");
     state.strAppVersion = BuildVersionText();
 
-    state.strStationFile = appPath + QStringLiteral("駅データ.csv");
-    state.strRouteFile = appPath + QStringLiteral("路線データ.csv");
-    state.strTrainFile = appPath + QStringLiteral("列車データ.csv");
+    state.strStationFile = appPath + kStationFileName;
+    state.strRouteFile = appPath + kRouteFileName;
+    state.strTrainFile = appPath + kTrainFileName;
 
     // The route reader looks up station names for its bounding boxes, so stations come first.
     if (!ReadStationData(state, state.strStationFile, sink))
@@ -51,6 +52,14 @@ bool RunStartup(PublicModule &state, const QString &appPath, const ReadMessageSi
     state.lColor = kDefaultColors;
     state.bDialogClosed = true;
 
-    state.strHelpFile = appPath + QStringLiteral("QUELBRIN.HLP");
+    state.strHelpFile = appPath + kHelpFileName;
+    return true;
+}
+
+bool RunStartup(PublicModule &state, const FileLocations &locations, const ReadMessageSink &sink)
+{
+    if (!RunStartup(state, locations.dataFolder, sink))
+        return false;
+    state.strHelpFile = locations.helpFile;
     return true;
 }

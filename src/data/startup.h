@@ -4,6 +4,7 @@
 
 #include <QString>
 
+struct FileLocations;
 struct PublicModule;
 
 // The folder of the running executable with "/" at its end ("/" itself stays "/"). Data file
@@ -27,3 +28,6 @@ QString GetFileName(const QString &path);
 // stations, routes, trains; a failed read has reported itself and skips the rest. On success the
 // colours hold their defaults and true is returned; the caller then shows the main window.
 bool RunStartup(PublicModule &state, const QString &appPath, const ReadMessageSink &sink);
+
+// The same with the data files of locations.dataFolder and the help file that LocateFiles found.
+bool RunStartup(PublicModule &state, const FileLocations &locations, const ReadMessageSink &sink);

@@ -1,5 +1,6 @@
 #include "dlgreadcsvfile.h"
 
+#include "filelocations.h"
 #include "frminfolist.h"
 #include "helptopics.h"
 #include "messagebox.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,7 +103,9 @@ void dlgReadCSVFile::browseDataFile(int i)
     if (!pickFile)
         return;
     const QString remembered = txtDataFileName[i]->text();
-    const QString chosen = pickFile(this, remembered);
+    // The folder the row's data came from, should the box hold no usable path.
+    const QString dataFolder = QFileInfo(m_state.*kRows[i].path).absolutePath();
+    const QString chosen = pickFile(this, DataFilePickStart(remembered, dataFolder));
     txtDataFileName[i]->setText(chosen.isEmpty() ? remembered : chosen);
 }
 

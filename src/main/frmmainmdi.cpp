@@ -5,6 +5,7 @@
 #include "dlgsearch.h"
 #include "dlgstation.h"
 #include "dlgversion.h"
+#include "filelocations.h"
 #include "formsettings.h"
 #include "frminforoute.h"
 #include "frminfostation.h"

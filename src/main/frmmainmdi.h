@@ -31,7 +31,7 @@ class frmMainMDI : public QMainWindow
     Q_OBJECT
 
 public:
-    // appPath: the program folder with "/" at its end; the settings file lives there.
+    // appPath: the folder of the settings file, with "/" at its end.
     frmMainMDI(PublicModule &state, const QString &appPath, QWidget *parent = nullptr);
     ~frmMainMDI() override;
 

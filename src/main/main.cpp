@@ -1,3 +1,4 @@
+#include "filelocations.h"
 #include "frmmainmdi.h"
 #include "messagebox.h"
 #include "profilefile.h"
@@ -5,8 +6,10 @@
 #include "qttranslations.h"
 #include "quelbrinversion.h"
 #include "startup.h"
+#include "terminationwatcher.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -47,25 +50,40 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     InstallQtTranslations(app);
-    const QString appPath = GetAppPath();
+    // The frame, its children and the dialogs all take the application's icon.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/quelbrin-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUELBRIN_APP_ID));
+    // Ended by the session or by kill: close as the user does, so that the settings are saved.
+    TerminationWatcher termination;
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &app,
+                     [] { CloseAllWindowsAfterDialogs(); });
+    const FileLocations files = LocateFiles(GetAppPath());
 
     // What a save killed before its last step left beside the settings file.
-    ProfileFile(SettingsFilePath(appPath)).removeLeftoverSaveFiles();
+    ProfileFile(files.settingsFile()).removeLeftoverSaveFiles();
     QCoreApplication::setApplicationVersion(QString::fromUtf8(QUELBRIN_VERSION));
 
     PublicModule state;
     const bool loaded =
-        RunStartup(state, appPath, [&appPath](const QString &title, const QString &text) {
+        RunStartup(state, files, [&files](const QString &title, const QString &reason) {
+            const QString text = files.dataFound ? reason
+                                                 : reason + QStringLiteral("\n\n") +
+                                                       SearchedFoldersNote(files.searchedFolders);
             // Also on standard error: where no one sees the screen (a virtual display), the
             // message box alone would leave the program waiting silently.
-            std::fprintf(stderr, "quelbrin: %s: %s\n", qPrintable(appPath), qPrintable(text));
+            std::fprintf(stderr, "quelbrin: %s: %s\n", qPrintable(files.dataFolder),
+                         qPrintable(text));
             std::fflush(stderr);
             ShowPlainMessage(nullptr, title, text);
         });
     if (!loaded)
         return 1;
 
-    frmMainMDI frame(state, appPath);
+    CreateSettingsFolder(files);
+    frmMainMDI frame(state, files.settingsFolder);
     frame.show();
     return app.exec();
 }

@@ -112,6 +112,22 @@ TEST_F(ReloadDialog, AMissingFileShowsTheReadersMessageAndEndsTheRun)
     EXPECT_EQ(state.nTrainCount, 4);
 }
 
+// An emptied or relative path box starts the file dialog in the folder the data came from, not
+// in whatever the working folder is.
+TEST_F(ReloadDialog, FileDialogStartsInTheDataFolderForAnEmptyOrRelativePath)
+{
+    runModal(*dialog, [&] {
+        answer.clear();
+        dialog->txtDataFileName[1]->clear();
+        QTest::mouseClick(dialog->btnDataFile[1], Qt::LeftButton);
+        dialog->txtDataFileName[2]->setText(u8("other.csv"));
+        QTest::mouseClick(dialog->btnDataFile[2], Qt::LeftButton);
+        EXPECT_EQ(pickerStartedAt, QStringList({dir.path() + u8("/"), otherTrains()}));
+        EXPECT_EQ(dialog->txtDataFileName[1]->text(), QString());
+        QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);
+    });
+}
+
 TEST_F(ReloadDialog, CancelReadsNothingAndThePathsInUseComeBack)
 {
     runModal(*dialog, [&] {

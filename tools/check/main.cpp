@@ -2,6 +2,7 @@
 // each, what the program would refuse or show wrong on the map.
 
 #include "datachecker.h"
+#include "filelocations.h"
 #include "mappicture.h"
 #include "startup.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 const char kUsage[] = "usage: quelbrin-check [FOLDER]\n"
                       "Checks 駅データ.csv, 路線データ.csv and 列車データ.csv of FOLDER "
-                      "(default: the program's folder).\n"
+                      "(default: the program's folder, or where an installed program keeps them).\n"
                       "Exit status: 0 without errors, 1 when the data has errors, 2 for a usage "
                       "error.\n";
 
@@ -48,8 +49,8 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    const QString folder =
-        folders.isEmpty() ? GetAppPath() : AppPathFromFolder(QDir(folders[0]).absolutePath());
+    const QString folder = folders.isEmpty() ? LocateFiles(GetAppPath()).dataFolder
+                                             : AppPathFromFolder(QDir(folders[0]).absolutePath());
     const CheckReport report = CheckDataFolder(folder, MapPicture::instance().indexed());
     // Each finding starts with its file name; with the folder before it, the line says which
     // file on disk it means.

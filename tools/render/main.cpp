@@ -2,6 +2,7 @@
 // any window. For README pictures, tests and anyone without a display.
 
 #include "course.h"
+#include "filelocations.h"
 #include "mapcanvas.h"
 #include "mapview.h"
 #include "publicmodule.h"
@@ -62,7 +63,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption dataOption(
         QStringLiteral("data"),
-        QStringLiteral("Folder of the three data files (default: the program's folder)."),
+        QStringLiteral("Folder of the three data files (default: the program's folder, or "
+                       "where an installed program keeps them)."),
         QStringLiteral("DIR"));
     const QCommandLineOption centerOption(
         QStringLiteral("center"),
@@ -120,7 +122,7 @@ int main(int argc, char *argv[])
 
     const QString folder = parser.isSet(dataOption)
                                ? AppPathFromFolder(QDir(parser.value(dataOption)).absolutePath())
-                               : GetAppPath();
+                               : LocateFiles(GetAppPath()).dataFolder;
     PublicModule state;
     const bool loaded = RunStartup(state, folder, [&folder](const QString &, const QString &text) {
         printError(folder + QStringLiteral(": ") + text);
