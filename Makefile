@@ -1,7 +1,7 @@
 # Two commands set Quelbrin up on a fresh Debian 12 machine: `make run` and `make test`.
 
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth fonts-ipafont-gothic
+            libicu-dev xvfb xauth fonts-ipafont-gothic
 JOBS := $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
@@ -61,6 +61,7 @@ test: build build-asan
 bench: build
 	$(BUILD)/bin/quelbrin-bench
 	$(BUILD)/bin/quelbrin-bench-lists
+	$(BUILD)/bin/quelbrin-bench-search
 
 # Builds the fuzz targets with clang, libFuzzer and the sanitizers in their own folder and runs
 # each for FUZZ_SECONDS seconds, starting from its corpus in fuzz/corpus/<name>/ (new inputs
