@@ -1,5 +1,6 @@
 #include "mapview.h"
 
+#include "course.h"
 #include "numbers.h"
 #include "publicmodule.h"
 
@@ -126,4 +127,48 @@ QString ScaleCaption(const PublicModule &state)
                               ? QStringLiteral("等倍表示")
                               : u' ' + QString::number(state.nMapScale) + QStringLiteral("倍表示");
     return state.strAppTitle + QStringLiteral(" - ") + scale;
+}
+
+qint16 StepScale(qint16 scale, int steps)
+{
+    int next = scale;
+    for (; steps > 0; --steps)
+        next *= 2;
+    for (; steps < 0; ++steps)
+        next /= 2;
+    return (next == 1 || next == 2 || next == 4 || next == 8) ? qint16(next) : qint16(0);
+}
+
+MapPoint CenterKeepingPoint(const MapView &view, qint16 oldScale, qint16 newScale, double X,
+                            double Y)
+{
+    // The point under the cursor, unrounded, so that it stays under the cursor to the pixel.
+    const double px = view.nViewCenterX - view.W / 2 / oldScale + X / oldScale;
+    const double py = view.nViewCenterY - view.H / 2 / oldScale + Y / oldScale;
+    return {round16(px + (view.W / 2 - X) / newScale), round16(py + (view.H / 2 - Y) / newScale)};
+}
+
+MapPoint CenterMovedBy(const PublicModule &state, const MapView &view, int dx, int dy,
+                       double fraction)
+{
+    const double s = state.nMapScale;
+    return {round16(view.nViewCenterX + dx * fraction * view.W / s),
+            round16(view.nViewCenterY + dy * fraction * view.H / s)};
+}
+
+std::optional<MapPoint> SelectionCenter(const PublicModule &state)
+{
+    qint16 station = 0;
+    if (state.nSelectStation > 0 && state.nSelectStation <= state.nStationCount)
+        station = state.nSelectStation;
+    else if (state.nSelectRoute > 0 && state.nSelectRoute <= state.nRouteCount)
+        station = FindStationNo(
+            state, GetCourseFirstStation(state.RouteTable[state.nSelectRoute].strRouteCourse));
+    else if (state.nSelectTrain > 0 && state.nSelectTrain <= state.nTrainCount)
+        station = FindStationNo(
+            state, GetCourseFirstStation(state.TrainTable[state.nSelectTrain].strTrainCourse));
+    if (station <= 0)
+        return std::nullopt;
+    const StationRecord &record = state.StationTable[size_t(station)];
+    return MapPoint{record.nStationX, record.nStationY};
 }
