@@ -1,6 +1,7 @@
 #include "frmmap.h"
 
 #include "course.h"
+#include "entrytext.h"
 #include "numbers.h"
 #include "profilefile.h"
 #include "windowsettingsadapter.h"
@@ -319,8 +320,16 @@ void frmMap::centreOnSelection()
 {
     if (bDragging)
         return;
-    if (const std::optional<MapPoint> centre = SelectionCenter(m_state)) {
-        SetMapCenter(m_state, m_view, centre->x, centre->y);
+    // The point a list's double-click or the search centres the same pick on.
+    std::optional<QPoint> centre;
+    if (m_state.nSelectStation != 0)
+        centre = EntryMapPoint(m_state, ListWindow::Station, m_state.nSelectStation);
+    else if (m_state.nSelectRoute != 0)
+        centre = EntryMapPoint(m_state, ListWindow::Route, m_state.nSelectRoute);
+    else if (m_state.nSelectTrain != 0)
+        centre = EntryMapPoint(m_state, ListWindow::Train, m_state.nSelectTrain);
+    if (centre) {
+        SetMapCenter(m_state, m_view, qint16(centre->x()), qint16(centre->y()));
         DrawMap();
     }
 }

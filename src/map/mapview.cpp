@@ -1,6 +1,5 @@
 #include "mapview.h"
 
-#include "course.h"
 #include "numbers.h"
 #include "publicmodule.h"
 
@@ -154,21 +153,4 @@ MapPoint CenterMovedBy(const PublicModule &state, const MapView &view, int dx, i
     const double s = state.nMapScale;
     return {round16(view.nViewCenterX + dx * fraction * view.W / s),
             round16(view.nViewCenterY + dy * fraction * view.H / s)};
-}
-
-std::optional<MapPoint> SelectionCenter(const PublicModule &state)
-{
-    qint16 station = 0;
-    if (state.nSelectStation > 0 && state.nSelectStation <= state.nStationCount)
-        station = state.nSelectStation;
-    else if (state.nSelectRoute > 0 && state.nSelectRoute <= state.nRouteCount)
-        station = FindStationNo(
-            state, GetCourseFirstStation(state.RouteTable[state.nSelectRoute].strRouteCourse));
-    else if (state.nSelectTrain > 0 && state.nSelectTrain <= state.nTrainCount)
-        station = FindStationNo(
-            state, GetCourseFirstStation(state.TrainTable[state.nSelectTrain].strTrainCourse));
-    if (station <= 0)
-        return std::nullopt;
-    const StationRecord &record = state.StationTable[size_t(station)];
-    return MapPoint{record.nStationX, record.nStationY};
 }

@@ -95,10 +95,5 @@ MapPoint CenterKeepingPoint(const MapView &view, qint16 oldScale, qint16 newScal
 MapPoint CenterMovedBy(const PublicModule &state, const MapView &view, int dx, int dy,
                        double fraction);
 
-// The map point a pick is centred on, as its list's double-click centres it: a station's own
-// point, the first station of a route's course or of a train's running section. None without a
-// pick, or when that first station is not in the station table.
-std::optional<MapPoint> SelectionCenter(const PublicModule &state);
-
 // The caption of the frame for the magnification: "Quelbrin - 等倍表示", "Quelbrin -  4倍表示".
 QString ScaleCaption(const PublicModule &state);

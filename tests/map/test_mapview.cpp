@@ -212,30 +212,3 @@ TEST(MapView, KeysMoveByAFractionOfTheWindowInMapPixels)
     EXPECT_EQ(CenterMovedBy(state, view, 1, 0, 1.0), (MapPoint{1900, 2000}));
     EXPECT_EQ(CenterMovedBy(state, view, 0, -1, 1.0), (MapPoint{1500, 1700}));
 }
-
-TEST(MapView, SelectionCenterIsThePickOrTheFirstStationOfItsCourse)
-{
-    PublicModule state;
-    state.StationTable[1] = {testsupport::u8("東京"), {}, {}, 1, 2100, 1900};
-    state.StationTable[2] = {testsupport::u8("大阪"), {}, {}, 1, 1200, 2200};
-    state.nStationCount = 2;
-    state.RouteTable[1].strRouteCourse = testsupport::u8("大阪～東京");
-    state.RouteTable[2].strRouteCourse = testsupport::u8("京都～大阪");
-    state.nRouteCount = 2;
-    state.TrainTable[1].strTrainCourse = testsupport::u8("東京～大阪○");
-    state.nTrainCount = 1;
-
-    EXPECT_EQ(SelectionCenter(state), std::nullopt);
-    state.nSelectStation = 1;
-    EXPECT_EQ(SelectionCenter(state), (MapPoint{2100, 1900}));
-    state.nSelectStation = 0;
-    state.nSelectRoute = 1;
-    EXPECT_EQ(SelectionCenter(state), (MapPoint{1200, 2200}));
-    state.nSelectRoute = 2; // its first station is not in the table
-    EXPECT_EQ(SelectionCenter(state), std::nullopt);
-    state.nSelectRoute = 0;
-    state.nSelectTrain = 1;
-    EXPECT_EQ(SelectionCenter(state), (MapPoint{2100, 1900}));
-    state.nSelectTrain = 2; // beyond the count
-    EXPECT_EQ(SelectionCenter(state), std::nullopt);
-}
