@@ -1,14 +1,20 @@
 #include "framefixture.h"
+#include "frminfostation.h"
+#include "frminfotrain.h"
 #include "frmmainmdi.h"
 #include "frmmap.h"
+#include "listgrid.h"
+#include "mapcanvas.h"
 #include "mapview.h"
 #include "numbers.h"
 #include "profilefile.h"
 #include "publicmodule.h"
 #include "startup.h"
 #include "testsupport.h"
+#include "viewoptions.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -235,4 +241,63 @@ TEST_F(MapCommandTest, HomeCentresOnThePickAndDoesNothingWithout)
     QTest::keyClick(map(), Qt::Key_Home);
     EXPECT_EQ(map()->view().nViewCenterX, state.StationTable[1].nStationX);
     EXPECT_EQ(map()->view().nViewCenterY, state.StationTable[1].nStationY);
+}
+
+namespace {
+
+// The request a command line makes, read by the same options the program parses.
+ViewRequest requestOf(const PublicModule &state, const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const ViewOptions options(parser, QString(), QString());
+    EXPECT_TRUE(parser.parse(QStringList{u8("quelbrin")} + arguments));
+    EXPECT_EQ(options.checkValues(parser), QString());
+    ViewRequest request;
+    EXPECT_EQ(options.read(parser, state, request), QString());
+    return request;
+}
+
+} // namespace
+
+TEST_F(MapCommandTest, CommandLinePickOpensAsAChoiceInTheSearchLeavesIt)
+{
+    start();
+    map()->subWindow()->showMinimized();
+    frame->openOnRequest(requestOf(state, {u8("--train"), u8("のぞみ"), u8("--scale"), u8("2")}));
+    EXPECT_EQ(state.nSelectTrain, 1);
+    EXPECT_EQ(state.nSelectStation + state.nSelectRoute, 0);
+    EXPECT_EQ(state.nMapScale, 2);
+    EXPECT_EQ(frame->windowTitle(), u8("Quelbrin -  2倍表示"));
+    EXPECT_EQ(map()->windowTitle(), u8("路線地図 - 新幹線 のぞみ［東京～博多］"));
+    const ListGrid &grid = *frame->windows().train->grdInfo;
+    EXPECT_EQ(grid.currentRow(), FindGridRow(grid, 1));
+    // Centred on its first station, 東京, in front, and drawn: 東京 in the colour of a station
+    // where the train stops on every line.
+    const StationRecord &tokyo = state.StationTable[1];
+    EXPECT_EQ(map()->view().nViewCenterX, tokyo.nStationX);
+    EXPECT_EQ(map()->view().nViewCenterY, tokyo.nStationY);
+    EXPECT_FALSE(map()->subWindow()->isMinimized());
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), map()->subWindow());
+    EXPECT_EQ(map()->canvas().image().pixel(MapToScreen(state, tokyo.nStationX, tokyo.nStationY)),
+              PixelColor(state.lColor[lColorSelectTrainStationAll]));
+}
+
+TEST_F(MapCommandTest, CommandLineCentreOverridesThePicksAndNoOptionsChangeNothing)
+{
+    start();
+    const MapView before = map()->view();
+    frame->openOnRequest(requestOf(state, {}));
+    EXPECT_EQ(map()->view().nViewCenterX, before.nViewCenterX);
+    EXPECT_EQ(state.nMapScale, 1);
+    EXPECT_EQ(state.nSelectStation + state.nSelectRoute + state.nSelectTrain, 0);
+
+    frame->openOnRequest(requestOf(state, {u8("--station"), u8("6"), u8("--center"),
+                                           u8("1500,2000"), u8("--scale"), u8("4")}));
+    EXPECT_EQ(state.nSelectStation, 6); // 京都
+    EXPECT_EQ(map()->view().nViewCenterX, 1500);
+    EXPECT_EQ(map()->view().nViewCenterY, 2000);
+    EXPECT_EQ(state.nMapScale, 4);
+    EXPECT_EQ(map()->windowTitle(), u8("路線地図 - 京都（きょうと／京都府）"));
+    const ListGrid &grid = *frame->windows().station->grdInfo;
+    EXPECT_EQ(grid.currentRow(), FindGridRow(grid, 6));
 }
