@@ -146,6 +146,15 @@ void dlgSearch::Form_Activate()
     OKButton->setEnabled(false);
     txtSearchStr->setFocus();
     bResultChosen = false;
+    if (chkFoldedSearch->isChecked())
+        prepareFoldedSearch();
+}
+
+void dlgSearch::prepareFoldedSearch()
+{
+    // Romanising every reading takes some tens of milliseconds: better while the dialog opens
+    // than at the first Latin letter typed.
+    m_state.FoldedSearch().romanise();
 }
 
 void dlgSearch::txtSearchStr_Change()
@@ -169,6 +178,8 @@ void dlgSearch::chkFoldedSearch_Click(bool checked)
     ProfileFile(m_state.strIniFile)
         .writeString(kSection, kFoldedSearchKey,
                      checked ? QStringLiteral("True") : QStringLiteral("False"));
+    if (checked)
+        prepareFoldedSearch();
     if (checked && !txtSearchStr->text().isEmpty())
         m_typingPause->start();
     else

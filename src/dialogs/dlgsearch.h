@@ -65,6 +65,8 @@ private:
     void chkFoldedSearch_Click(bool checked);
     // Fills the result list by the search the check box chooses; a miss shows the message.
     void runSearch();
+    // Makes the folded search ready for a Latin query before the user types one.
+    void prepareFoldedSearch();
 
     QLabel *Label1;
     QLabel *Label2;
