@@ -3,6 +3,7 @@
 #include "entrytext.h"
 #include "foldedsearchindex.h"
 #include "frmmap.h"
+#include "helptopics.h"
 #include "profilefile.h"
 #include "programwindows.h"
 #include "publicmodule.h"
@@ -80,17 +81,20 @@ std::vector<SearchEntry> FoldedSearchEntries(const PublicModule &state, const QS
 }
 
 dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, 22, 5532, kDesignedHeight + kCheckBoxHeight),
+    : QuelbrinDialog(state, windows, parent, kHelpSearchDialog, 5532,
+                     kDesignedHeight + kCheckBoxHeight),
       txtSearchStr(new QLineEdit(this)),
       SearchButton(new QPushButton(QStringLiteral("検索"), this)),
       lblMessage(new QLabel(QStringLiteral("メッセージを表示"), this)),
-      lbxResultList(new QListWidget(this)), OKButton(new QPushButton(QStringLiteral("OK"), this)),
+      lbxResultList(new QListWidget(this)),
+      OKButton(new QPushButton(QStringLiteral("OK"), this)),
       CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)),
       chkFoldedSearch(
           new QCheckBox(QStringLiteral("かな・カナ・全角半角・ローマ字を区別しない"), this)),
       Label1(new QLabel(QStringLiteral("検索名称："), this)),
       Label2(new QLabel(QStringLiteral("駅名・路線名・列車名を入力して下さい。"), this)),
-      lblResult(new QLabel(QStringLiteral("検索結果："), this)), m_typingPause(new QTimer(this))
+      lblResult(new QLabel(QStringLiteral("検索結果："), this)),
+      m_typingPause(new QTimer(this))
 {
     setObjectName(QStringLiteral("dlgSearch"));
     setWindowTitle(QStringLiteral("検索"));
@@ -122,11 +126,12 @@ dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *pare
     m_typingPause->setSingleShot(true);
     m_typingPause->setInterval(kTypingPauseMs);
     connect(m_typingPause, &QTimer::timeout, this, &dlgSearch::runSearch);
-    connect(chkFoldedSearch, &QCheckBox::clicked, this, &dlgSearch::chkFoldedSearch_Click);
+    connect(chkFoldedSearch, &QCheckBox::clicked, this, &dlgSearch::foldedSearchToggled);
 
-    connect(txtSearchStr, &QLineEdit::textChanged, this, &dlgSearch::txtSearchStr_Change);
-    connect(SearchButton, &QPushButton::clicked, this, &dlgSearch::SearchButton_Click);
-    connect(lbxResultList, &QListWidget::itemClicked, this, [this] { OKButton->setEnabled(true); });
+    connect(txtSearchStr, &QLineEdit::textChanged, this, &dlgSearch::searchTextChanged);
+    connect(SearchButton, &QPushButton::clicked, this, &dlgSearch::search);
+    connect(lbxResultList, &QListWidget::itemClicked, this,
+            [this] { OKButton->setEnabled(true); });
     connect(lbxResultList, &QListWidget::currentRowChanged, this, [this](int row) {
         // Moving through the results with the keyboard counts as a click.
         if (row >= 0 && lbxResultList->hasFocus())
@@ -137,7 +142,7 @@ dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *pare
     connect(CancelButton, &QPushButton::clicked, this, &dlgSearch::dismiss);
 }
 
-void dlgSearch::Form_Activate()
+void dlgSearch::dialogShown()
 {
     lblMessage->clear();
     SearchButton->setEnabled(!txtSearchStr->text().isEmpty());
@@ -157,7 +162,7 @@ void dlgSearch::prepareFoldedSearch()
     m_state.FoldedSearch().romanise();
 }
 
-void dlgSearch::txtSearchStr_Change()
+void dlgSearch::searchTextChanged()
 {
     lblMessage->clear();
     SearchButton->setEnabled(!txtSearchStr->text().isEmpty());
@@ -165,7 +170,7 @@ void dlgSearch::txtSearchStr_Change()
         m_typingPause->start(); // each keystroke restarts the pause
 }
 
-void dlgSearch::SearchButton_Click()
+void dlgSearch::search()
 {
     // Enter reaches a disabled default button too on some styles; an empty text finds nothing.
     if (txtSearchStr->text().isEmpty())
@@ -173,7 +178,7 @@ void dlgSearch::SearchButton_Click()
     runSearch();
 }
 
-void dlgSearch::chkFoldedSearch_Click(bool checked)
+void dlgSearch::foldedSearchToggled(bool checked)
 {
     ProfileFile(m_state.strIniFile)
         .writeString(kSection, kFoldedSearchKey,
@@ -231,12 +236,12 @@ void dlgSearch::chooseEntry()
     dismiss();
 }
 
-void dlgSearch::Form_Deactivate()
+void dlgSearch::dialogHidden()
 {
     if (bResultChosen && m_windows.map) {
         if (QMdiSubWindow *sub = m_windows.map->subWindow(); sub && sub->isMinimized())
             sub->showNormal();
         m_windows.showMapInFront();
     }
-    QuelbrinDialog::Form_Deactivate();
+    QuelbrinDialog::dialogHidden();
 }

@@ -55,14 +55,14 @@ public:
     static constexpr int kTypingPauseMs = 250;
 
 protected:
-    void Form_Activate() override;
-    void Form_Deactivate() override;
+    void dialogShown() override;
+    void dialogHidden() override;
 
 private:
-    void txtSearchStr_Change();
-    void SearchButton_Click();
+    void searchTextChanged();
+    void search();
     void chooseEntry();
-    void chkFoldedSearch_Click(bool checked);
+    void foldedSearchToggled(bool checked);
     // Fills the result list by the search the check box chooses; a miss shows the message.
     void runSearch();
     // Makes the folded search ready for a Latin query before the user types one.

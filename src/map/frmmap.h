@@ -11,7 +11,8 @@ class QMdiSubWindow;
 // The map window: shows the picture that DrawMap composes and handles the mouse on it (drag to
 // scroll, double-click to re-centre, station tool tips, the magnification pop-up, the wheel to
 // zoom around the pointer) and the keys (arrows move the view, Home centres on the pick). The
-// widget is its own drawing area; it lives in a sub-window of the frame's multiple-document area.
+// widget is its own drawing area (the picture box picMap); it lives in a sub-window of the
+// frame's multiple-document area.
 class frmMap : public QWidget
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
 
     // Initial state from the settings file, or the first station named "東京" on a first run.
     // Call once the window is in its sub-window and the frame listens to its signals.
-    void Form_Load();
+    void loadSettings();
 
     // Public methods other windows call; see MapCanvas.
     void DrawMap();
@@ -67,12 +68,12 @@ protected:
 
 private:
     void picMap_MouseDown(Qt::MouseButton button, float X, float Y, QPoint globalPos);
-    void picMap_MouseMove(float X, float Y);
-    void picMap_MouseUp();
-    void picMap_DblClick();
+    void mapMouseMoved(float X, float Y);
+    void mapMouseReleased();
+    void centreOnDoubleClick();
     // Enlarges (notches > 0) or reduces the map by one step per notch as far as 1 or 8 allow,
     // keeping the map point under (X, Y) where it is.
-    void picMap_Wheel(int notches, double X, double Y);
+    void zoomByWheel(int notches, double X, double Y);
     // Moves the view by a fraction of the window in the direction (dx, dy), within the map.
     void moveViewBy(int dx, int dy, double fraction);
     // Centres the view on the station, route or train picked; nothing without a pick.
