@@ -1,7 +1,7 @@
 # Two commands set Quelbrin up on a fresh Debian 12 machine: `make run` and `make test`.
 
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth x11-utils openbox fonts-ipafont-gothic qt6-translations-l10n \
+            libicu-dev xvfb xauth x11-utils openbox fonts-ipafont-gothic qt6-translations-l10n \
             dpkg-dev desktop-file-utils appstream lintian
 JOBS := $(shell nproc)
 BUILD := build
@@ -90,6 +90,7 @@ package: deps
 bench: build
 	$(BUILD)/bin/quelbrin-bench
 	$(BUILD)/bin/quelbrin-bench-lists
+	$(BUILD)/bin/quelbrin-bench-search
 
 # Builds the fuzz targets with clang, libFuzzer and the sanitizers in their own folder and runs
 # each for FUZZ_SECONDS seconds, starting from its corpus in fuzz/corpus/<name>/ (new inputs

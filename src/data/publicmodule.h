@@ -1,6 +1,7 @@
 #pragma once
 
 #include "courselookup.h"
+#include "foldedsearchindex.h"
 #include "stationnameindex.h"
 #include "tablecapacity.h"
 
@@ -114,6 +115,16 @@ struct PublicModule
         return routeIndex;
     }
     mutable RouteStationIndex routeIndex;
+
+    // Folded names and readings for the search that ignores script, width and case. Start-up
+    // builds it; it is built again on use when a name or reading has changed (a reload).
+    const FoldedSearchIndex &FoldedSearch() const
+    {
+        if (!foldedSearch.describes(*this))
+            foldedSearch.rebuild(*this);
+        return foldedSearch;
+    }
+    mutable FoldedSearchIndex foldedSearch;
 
     // At most one of the three is non-zero.
     qint16 nSelectStation = 0;

@@ -49,6 +49,9 @@ bool RunStartup(PublicModule &state, const QString &appPath, const ReadMessageSi
     if (!ReadTrainData(state, state.strTrainFile, sink))
         return false;
 
+    // Built now so that the first search while the user types does not wait for it.
+    state.FoldedSearch();
+
     state.lColor = kDefaultColors;
     state.bDialogClosed = true;
 

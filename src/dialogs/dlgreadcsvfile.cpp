@@ -139,5 +139,7 @@ void dlgReadCSVFile::readCheckedFiles()
         if (frmInfoList *list = m_windows.list(row.list))
             list->SetData();
     }
+    // The search's folded names and readings, built again now rather than at the next search.
+    m_state.FoldedSearch();
     dismiss();
 }

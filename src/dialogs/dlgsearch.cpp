@@ -1,21 +1,47 @@
 #include "dlgsearch.h"
 
 #include "entrytext.h"
+#include "foldedsearchindex.h"
 #include "frmmap.h"
 #include "helptopics.h"
+#include "profilefile.h"
 #include "programwindows.h"
 #include "publicmodule.h"
+#include "searchfold.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
 constexpr qint16 kRouteCodeBase = 10000;
 constexpr qint16 kTrainCodeBase = 20000;
+
+const QString kSection = QStringLiteral("dlgSearch");
+const QString kFoldedSearchKey = QStringLiteral("bFoldedSearch");
+
+// The client area's height as designed, and with the check box that the folded search adds
+// below the buttons: the dialog grows by the check box's height and nothing else moves.
+constexpr int kDesignedHeight = 4764;
+constexpr int kCheckBoxHeight = 252;
+
+SearchEntry entryOf(const PublicModule &state, ListWindow kind, qint16 n)
+{
+    switch (kind) {
+    case ListWindow::Station:
+        return {EntryCaption(state, kind, n), n};
+    case ListWindow::Route:
+        return {EntryCaption(state, kind, n) + u' ', qint16(kRouteCodeBase + n)};
+    case ListWindow::Train:
+        return {EntryCaption(state, kind, n), qint16(kTrainCodeBase + n)};
+    }
+    return {};
+}
 
 } // namespace
 
@@ -25,34 +51,50 @@ std::vector<SearchEntry> SearchEntries(const PublicModule &state, const QString 
     for (qint16 i = 1; i <= state.nStationCount; ++i) {
         const StationRecord &station = state.StationTable[i];
         if (station.strStationKana.contains(text) || station.strStationName.contains(text))
-            entries.push_back({EntryCaption(state, ListWindow::Station, i), i});
+            entries.push_back(entryOf(state, ListWindow::Station, i));
     }
     for (qint16 i = 1; i <= state.nRouteCount; ++i) {
         const RouteRecord &route = state.RouteTable[i];
         if (route.strRouteKana.contains(text) || route.strRouteName.contains(text))
-            entries.push_back(
-                {EntryCaption(state, ListWindow::Route, i) + u' ', qint16(kRouteCodeBase + i)});
+            entries.push_back(entryOf(state, ListWindow::Route, i));
     }
     for (qint16 i = 1; i <= state.nTrainCount; ++i) {
         const TrainRecord &train = state.TrainTable[i];
         if (train.strTrainKana.contains(text) || train.strTrainName.contains(text))
-            entries.push_back(
-                {EntryCaption(state, ListWindow::Train, i), qint16(kTrainCodeBase + i)});
+            entries.push_back(entryOf(state, ListWindow::Train, i));
     }
     return entries;
 }
 
+std::vector<SearchEntry> FoldedSearchEntries(const PublicModule &state, const QString &text)
+{
+    const FoldedSearchResult found = state.FoldedSearch().find(text);
+    std::vector<SearchEntry> entries;
+    entries.reserve(found.stations.size() + found.routes.size() + found.trains.size());
+    for (const qint16 i : found.stations)
+        entries.push_back(entryOf(state, ListWindow::Station, i));
+    for (const qint16 i : found.routes)
+        entries.push_back(entryOf(state, ListWindow::Route, i));
+    for (const qint16 i : found.trains)
+        entries.push_back(entryOf(state, ListWindow::Train, i));
+    return entries;
+}
+
 dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, kHelpSearchDialog, 5532, 4764),
+    : QuelbrinDialog(state, windows, parent, kHelpSearchDialog, 5532,
+                     kDesignedHeight + kCheckBoxHeight),
       txtSearchStr(new QLineEdit(this)),
       SearchButton(new QPushButton(QStringLiteral("検索"), this)),
       lblMessage(new QLabel(QStringLiteral("メッセージを表示"), this)),
       lbxResultList(new QListWidget(this)),
       OKButton(new QPushButton(QStringLiteral("OK"), this)),
       CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)),
+      chkFoldedSearch(
+          new QCheckBox(QStringLiteral("かな・カナ・全角半角・ローマ字を区別しない"), this)),
       Label1(new QLabel(QStringLiteral("検索名称："), this)),
       Label2(new QLabel(QStringLiteral("駅名・路線名・列車名を入力して下さい。"), this)),
-      lblResult(new QLabel(QStringLiteral("検索結果："), this))
+      lblResult(new QLabel(QStringLiteral("検索結果："), this)),
+      m_typingPause(new QTimer(this))
 {
     setObjectName(QStringLiteral("dlgSearch"));
     setWindowTitle(QStringLiteral("検索"));
@@ -65,6 +107,7 @@ dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *pare
     place(lbxResultList, 360, 1440, 4932, 2388);
     place(OKButton, 1320, 4200, 1215, 375);
     place(CancelButton, 3000, 4200, 1215, 375);
+    place(chkFoldedSearch, 240, kDesignedHeight - 84, 5052, kCheckBoxHeight);
     Label1->setBuddy(txtSearchStr);
     // Enter searches while the text box has the focus.
     SearchButton->setDefault(true);
@@ -73,6 +116,17 @@ dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *pare
     setTabOrder(SearchButton, lbxResultList);
     setTabOrder(lbxResultList, OKButton);
     setTabOrder(OKButton, CancelButton);
+    setTabOrder(CancelButton, chkFoldedSearch);
+
+    // Off unless the settings file says "True": a missing or garbled value keeps the exact
+    // search.
+    const QString stored =
+        ProfileFile(m_state.strIniFile).readString(kSection, kFoldedSearchKey, QString(), 16);
+    chkFoldedSearch->setChecked(stored.trimmed().compare(u"True", Qt::CaseInsensitive) == 0);
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(kTypingPauseMs);
+    connect(m_typingPause, &QTimer::timeout, this, &dlgSearch::runSearch);
+    connect(chkFoldedSearch, &QCheckBox::clicked, this, &dlgSearch::foldedSearchToggled);
 
     connect(txtSearchStr, &QLineEdit::textChanged, this, &dlgSearch::searchTextChanged);
     connect(SearchButton, &QPushButton::clicked, this, &dlgSearch::search);
@@ -97,22 +151,63 @@ void dlgSearch::dialogShown()
     OKButton->setEnabled(false);
     txtSearchStr->setFocus();
     bResultChosen = false;
+    if (chkFoldedSearch->isChecked())
+        prepareFoldedSearch();
+}
+
+void dlgSearch::prepareFoldedSearch()
+{
+    // Romanising every reading takes some tens of milliseconds: better while the dialog opens
+    // than at the first Latin letter typed.
+    m_state.FoldedSearch().romanise();
 }
 
 void dlgSearch::searchTextChanged()
 {
     lblMessage->clear();
     SearchButton->setEnabled(!txtSearchStr->text().isEmpty());
+    if (chkFoldedSearch->isChecked())
+        m_typingPause->start(); // each keystroke restarts the pause
 }
 
 void dlgSearch::search()
 {
-    const QString text = txtSearchStr->text();
     // Enter reaches a disabled default button too on some styles; an empty text finds nothing.
-    if (text.isEmpty())
+    if (txtSearchStr->text().isEmpty())
         return;
+    runSearch();
+}
+
+void dlgSearch::foldedSearchToggled(bool checked)
+{
+    ProfileFile(m_state.strIniFile)
+        .writeString(kSection, kFoldedSearchKey,
+                     checked ? QStringLiteral("True") : QStringLiteral("False"));
+    if (checked)
+        prepareFoldedSearch();
+    if (checked && !txtSearchStr->text().isEmpty())
+        m_typingPause->start();
+    else
+        m_typingPause->stop();
+}
+
+void dlgSearch::runSearch()
+{
+    m_typingPause->stop();
+    const QString text = txtSearchStr->text();
+    const bool folded = chkFoldedSearch->isChecked();
     lbxResultList->clear();
-    for (const SearchEntry &entry : SearchEntries(m_state, text)) {
+    if (folded) {
+        lblMessage->clear(); // a search the check box started may follow a miss
+        // A blank text, one kana or one Latin letter waits for more: it is no miss.
+        const QString query = FoldForSearch(text).trimmed();
+        if (query.isEmpty() || IsTooShortForFoldedSearch(query))
+            return;
+    } else if (text.isEmpty()) {
+        return;
+    }
+    for (const SearchEntry &entry :
+         folded ? FoldedSearchEntries(m_state, text) : SearchEntries(m_state, text)) {
         auto *item = new QListWidgetItem(entry.text);
         item->setData(Qt::UserRole, int(entry.code));
         lbxResultList->addItem(item);

@@ -6,10 +6,12 @@
 
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTimer;
 
 // One entry of a search: its text and its result code (station index, 10000 + route index or
 // 20000 + train index).
@@ -24,9 +26,14 @@ struct SearchEntry
 // (a route's with a space after it).
 std::vector<SearchEntry> SearchEntries(const PublicModule &state, const QString &text);
 
+// The same entries for the search that ignores script, width and case (see FoldedSearchIndex):
+// stations, then routes, then trains, each kind best match first.
+std::vector<SearchEntry> FoldedSearchEntries(const PublicModule &state, const QString &text);
+
 // The search dialog: finds stations, routes and trains by part of their name or reading, and
 // makes the chosen one the program's selection. It keeps its text and last results between
-// openings.
+// openings. Its check box, kept in the settings file, switches to the search that ignores
+// script, width and case, which also lists results as the user types.
 //
 // The frame opens it with: state.bDialogClosed = false; dlg->hide(); dlg->exec();
 class dlgSearch : public QuelbrinDialog
@@ -42,6 +49,10 @@ public:
     QListWidget *lbxResultList;
     QPushButton *OKButton;
     QPushButton *CancelButton;
+    QCheckBox *chkFoldedSearch;
+
+    // How long typing must pause before the folded search runs on its own.
+    static constexpr int kTypingPauseMs = 250;
 
 protected:
     void dialogShown() override;
@@ -51,10 +62,16 @@ private:
     void searchTextChanged();
     void search();
     void chooseEntry();
+    void foldedSearchToggled(bool checked);
+    // Fills the result list by the search the check box chooses; a miss shows the message.
+    void runSearch();
+    // Makes the folded search ready for a Latin query before the user types one.
+    void prepareFoldedSearch();
 
     QLabel *Label1;
     QLabel *Label2;
     QLabel *lblResult;
     // An entry was chosen during this opening: the map comes forward when the dialog closes.
     bool bResultChosen = false;
+    QTimer *m_typingPause;
 };

@@ -313,6 +313,25 @@ void frmMainMDI::showAndDrawMap()
     m_windows.map->DrawMap();
 }
 
+void frmMainMDI::openOnRequest(const ViewRequest &request)
+{
+    if (request.empty())
+        return;
+    // The magnification first: centring clamps the centre for the magnification in force.
+    if (request.scale != 0) {
+        m_state.nMapScale = request.scale;
+        showScaleCaption();
+    }
+    if (request.pick != 0)
+        m_windows.pickAndCentre(request.pickKind, request.pick);
+    if (request.center)
+        SetMapCenter(m_state, m_windows.map->view(), request.center->x, request.center->y);
+    // As the search dialog leaves the map when it closes on a choice.
+    if (QMdiSubWindow *sub = mapSubWindow(); sub && sub->isMinimized())
+        sub->showNormal();
+    showAndDrawMap();
+}
+
 // Menu commands -------------------------------------------------------------------------------
 
 template <typename Dialog> Dialog *frmMainMDI::dialog(QPointer<Dialog> &slot)

@@ -2,6 +2,7 @@
 
 #include "frameplacement.h"
 #include "programwindows.h"
+#include "viewoptions.h"
 #include "windowarrangement.h"
 
 #include <QMainWindow>
@@ -65,6 +66,12 @@ public:
     void mnuHelpTopic_Click();
     void mnuHelpVersion_Click();
     void mnuPopupScale_Click(int Index);
+
+    // Applies a view asked for on the command line, once the frame is shown: the magnification,
+    // then the pick as a choice in the search dialog makes it (selected, its list row selected
+    // and scrolled into view, the map centred on it), then the centre given; the map then comes
+    // forward and is drawn. An empty request changes nothing.
+    void openOnRequest(const ViewRequest &request);
 
     // Opens the help topic of a context number.
     void showHelpTopic(int contextId);

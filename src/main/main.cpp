@@ -7,12 +7,15 @@
 #include "quelbrinversion.h"
 #include "startup.h"
 #include "terminationwatcher.h"
+#include "viewoptions.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -42,14 +45,48 @@ bool hasDisplay(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (!hasDisplay(argc, argv)) {
+    // Without a display, --help, --version and a usage error are still answered; only a run that
+    // would open the window stops.
+    const bool display = hasDisplay(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (display)
+        app = std::make_unique<QApplication>(argc, argv); // takes Qt's own options off the list
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quelbrin"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(QUELBRIN_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Quelbrin shows Japan's railway network: stations, routes and trains."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const ViewOptions viewOptions(parser, QStringLiteral("the pick, or the settings file"),
+                                  QStringLiteral("the settings file"));
+    // A usage error exits with 2 before any window opens, as quelbrin-render does.
+    auto usageError = [](const QString &text) {
+        std::fprintf(stderr, "quelbrin: %s\nTry 'quelbrin --help'.\n", qPrintable(text));
+        return 2;
+    };
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption) || parser.optionNames().contains(QStringLiteral("help-all")))
+        parser.showHelp(0); // to standard output; does not return
+    if (parser.isSet(versionOption))
+        parser.showVersion(); // to standard output, exit 0
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("unexpected argument ") +
+                          parser.positionalArguments().constFirst());
+    if (const QString fault = viewOptions.checkValues(parser); !fault.isEmpty())
+        return usageError(fault);
+
+    if (!display) {
         std::fputs("quelbrin: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
                    "not set); start it in a desktop session or under xvfb-run\n",
                    stderr);
         return 1;
     }
-    QApplication app(argc, argv);
-    InstallQtTranslations(app);
+    InstallQtTranslations(*app);
     // The frame, its children and the dialogs all take the application's icon.
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
@@ -58,13 +95,12 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(QUELBRIN_APP_ID));
     // Ended by the session or by kill: close as the user does, so that the settings are saved.
     TerminationWatcher termination;
-    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &app,
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, app.get(),
                      [] { CloseAllWindowsAfterDialogs(); });
     const FileLocations files = LocateFiles(GetAppPath());
 
     // What a save killed before its last step left beside the settings file.
     ProfileFile(files.settingsFile()).removeLeftoverSaveFiles();
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(QUELBRIN_VERSION));
 
     PublicModule state;
     const bool loaded =
@@ -82,8 +118,14 @@ int main(int argc, char *argv[])
     if (!loaded)
         return 1;
 
+    // A name that is not in the data is a usage error too: no window opens.
+    ViewRequest request;
+    if (const QString fault = viewOptions.read(parser, state, request); !fault.isEmpty())
+        return usageError(fault);
+
     CreateSettingsFolder(files);
     frmMainMDI frame(state, files.settingsFolder);
     frame.show();
-    return app.exec();
+    frame.openOnRequest(request);
+    return app->exec();
 }

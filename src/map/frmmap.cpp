@@ -1,16 +1,19 @@
 #include "frmmap.h"
 
 #include "course.h"
+#include "entrytext.h"
 #include "numbers.h"
 #include "profilefile.h"
 #include "windowsettingsadapter.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace {
 
@@ -26,6 +29,8 @@ frmMap::frmMap(PublicModule &state, QWidget *parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(1, 1);
+    // The arrow keys and Home reach the map whenever its window is the active one.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QMdiSubWindow *frmMap::subWindow() const
@@ -231,4 +236,95 @@ void frmMap::centreOnDoubleClick()
         return;
     SetMapCenter(m_state, m_view, point.x, point.y);
     DrawMap();
+}
+
+void frmMap::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    const int delta = event->angleDelta().y();
+    if (delta == 0 || bDragging)
+        return;
+    // A turn the other way starts afresh rather than paying back what the last one left.
+    if ((delta > 0) != (m_wheelAngle > 0))
+        m_wheelAngle = 0;
+    m_wheelAngle += delta;
+    constexpr int kNotch = 120; // one notch of a common mouse wheel, in eighths of a degree
+    const int notches = m_wheelAngle / kNotch;
+    if (notches == 0)
+        return;
+    m_wheelAngle -= notches * kNotch;
+    const QPointF pos = event->position();
+    zoomByWheel(notches, pos.x(), pos.y());
+}
+
+void frmMap::zoomByWheel(int notches, double X, double Y)
+{
+    const qint16 oldScale = m_state.nMapScale;
+    qint16 newScale = oldScale;
+    for (int step = notches > 0 ? 1 : -1; notches != 0; notches -= step) {
+        const qint16 next = StepScale(newScale, step);
+        if (next == 0)
+            break;
+        newScale = next;
+    }
+    if (newScale == oldScale)
+        return; // beyond 8 or below 1: as the menu commands at their limits, nothing happens
+    const MapPoint centre = CenterKeepingPoint(m_view, oldScale, newScale, X, Y);
+    m_state.nMapScale = newScale;
+    SetMapCenter(m_state, m_view, centre.x, centre.y);
+    emit frameCaptionChanged(ScaleCaption(m_state));
+    DrawMap();
+}
+
+void frmMap::keyPressEvent(QKeyEvent *event)
+{
+    const double fraction = event->modifiers().testFlag(Qt::ShiftModifier) ? 1.0 : 0.25;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveViewBy(-1, 0, fraction);
+        break;
+    case Qt::Key_Right:
+        moveViewBy(1, 0, fraction);
+        break;
+    case Qt::Key_Up:
+        moveViewBy(0, -1, fraction);
+        break;
+    case Qt::Key_Down:
+        moveViewBy(0, 1, fraction);
+        break;
+    case Qt::Key_Home:
+        centreOnSelection();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void frmMap::moveViewBy(int dx, int dy, double fraction)
+{
+    if (bDragging)
+        return;
+    const MapPoint centre = CenterMovedBy(m_state, m_view, dx, dy, fraction);
+    SetMapCenter(m_state, m_view, centre.x, centre.y);
+    DrawMap();
+}
+
+void frmMap::centreOnSelection()
+{
+    if (bDragging)
+        return;
+    // The point a list's double-click or the search centres the same pick on.
+    std::optional<QPoint> centre;
+    if (m_state.nSelectStation != 0)
+        centre = EntryMapPoint(m_state, ListWindow::Station, m_state.nSelectStation);
+    else if (m_state.nSelectRoute != 0)
+        centre = EntryMapPoint(m_state, ListWindow::Route, m_state.nSelectRoute);
+    else if (m_state.nSelectTrain != 0)
+        centre = EntryMapPoint(m_state, ListWindow::Train, m_state.nSelectTrain);
+    if (centre) {
+        SetMapCenter(m_state, m_view, qint16(centre->x()), qint16(centre->y()));
+        DrawMap();
+    }
 }

@@ -9,9 +9,10 @@ class QMenu;
 class QMdiSubWindow;
 
 // The map window: shows the picture that DrawMap composes and handles the mouse on it (drag to
-// scroll, double-click to re-centre, station tool tips, the magnification pop-up). The widget is
-// its own drawing area (the picture box picMap); it lives in a sub-window of the frame's
-// multiple-document area.
+// scroll, double-click to re-centre, station tool tips, the magnification pop-up, the wheel to
+// zoom around the pointer) and the keys (arrows move the view, Home centres on the pick). The
+// widget is its own drawing area (the picture box picMap); it lives in a sub-window of the
+// frame's multiple-document area.
 class frmMap : public QWidget
 {
     Q_OBJECT
@@ -62,12 +63,21 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void picMap_MouseDown(Qt::MouseButton button, float X, float Y, QPoint globalPos);
     void mapMouseMoved(float X, float Y);
     void mapMouseReleased();
     void centreOnDoubleClick();
+    // Enlarges (notches > 0) or reduces the map by one step per notch as far as 1 or 8 allow,
+    // keeping the map point under (X, Y) where it is.
+    void zoomByWheel(int notches, double X, double Y);
+    // Moves the view by a fraction of the window in the direction (dx, dy), within the map.
+    void moveViewBy(int dx, int dy, double fraction);
+    // Centres the view on the station, route or train picked; nothing without a pick.
+    void centreOnSelection();
 
     PublicModule &m_state;
     MapView m_view;
@@ -77,4 +87,6 @@ private:
     bool m_closingForExit = false;
     bool m_drawn = false;
     qint16 m_toolTipStation = 0; // the station whose name the tool tip shows
+    // Wheel angle not yet used, in eighths of a degree: a touchpad sends a notch in small parts.
+    int m_wheelAngle = 0;
 };

@@ -119,3 +119,31 @@ QString ScaleCaption(const PublicModule &state)
                               : u' ' + QString::number(state.nMapScale) + QStringLiteral("倍表示");
     return state.strAppTitle + QStringLiteral(" - ") + scale;
 }
+
+qint16 StepScale(qint16 scale, int steps)
+{
+    int next = scale;
+    for (; steps > 0; --steps)
+        next *= 2;
+    for (; steps < 0; ++steps)
+        next /= 2;
+    return (next == 1 || next == 2 || next == 4 || next == 8) ? qint16(next) : qint16(0);
+}
+
+MapPoint CenterKeepingPoint(const MapView &view, qint16 oldScale, qint16 newScale, double X,
+                            double Y)
+{
+    // The point under the cursor, unrounded, so that it stays under the cursor to the pixel.
+    const double px = view.nViewCenterX - view.W / 2 / oldScale + X / oldScale;
+    const double py = view.nViewCenterY - view.H / 2 / oldScale + Y / oldScale;
+    return {roundAndClampToInt16(px + (view.W / 2 - X) / newScale),
+            roundAndClampToInt16(py + (view.H / 2 - Y) / newScale)};
+}
+
+MapPoint CenterMovedBy(const PublicModule &state, const MapView &view, int dx, int dy,
+                       double fraction)
+{
+    const double s = state.nMapScale;
+    return {roundAndClampToInt16(view.nViewCenterX + dx * fraction * view.W / s),
+            roundAndClampToInt16(view.nViewCenterY + dy * fraction * view.H / s)};
+}

@@ -81,5 +81,19 @@ int StationRadius(qint16 rank, qint16 scale);
 // The station under a cursor: the highest index whose circle strictly holds the cursor, or 0.
 qint16 HitTestStation(const PublicModule &state, const MapView &view, double X, double Y);
 
+// The magnification one step up (steps > 0) or down (steps < 0) from scale in the sequence 1, 2,
+// 4, 8; 0 when that step would leave the sequence (enlarging at 8, reducing at 1).
+qint16 StepScale(qint16 scale, int steps);
+
+// The centre that keeps the map point under the cursor (X, Y) in place when the magnification
+// changes from oldScale to newScale, before any clamp (SetMapCenter holds it in the map).
+MapPoint CenterKeepingPoint(const MapView &view, qint16 oldScale, qint16 newScale, double X,
+                            double Y);
+
+// The centre after moving the view by a fraction of the drawing area (0.25 for a quarter, 1 for
+// a whole area) in the direction (dx, dy), each -1, 0 or 1, before any clamp.
+MapPoint CenterMovedBy(const PublicModule &state, const MapView &view, int dx, int dy,
+                       double fraction);
+
 // The caption of the frame for the magnification: "Quelbrin - 等倍表示", "Quelbrin -  4倍表示".
 QString ScaleCaption(const PublicModule &state);

@@ -200,3 +200,16 @@ TEST_F(ReloadDialog, ReadingOnlyTheTrainFileDropsTheSelectedTrainFromTheMap)
     EXPECT_EQ(stationPixel(shinagawa), ExpectedPixel(kDistinctSlotColors[lColorNoSelectStation]));
     EXPECT_EQ(trains.currentRow(), 0);
 }
+
+TEST_F(ReloadDialog, AReloadBuildsTheFoldedSearchOfTheNewTrainsAtOnce)
+{
+    EXPECT_EQ(state.FoldedSearch().find(u8("nozomi")).trains, (std::vector<qint16>{1}));
+    runModal(*dialog, [&] {
+        checkOnly({2});
+        dialog->txtDataFileName[2]->setText(otherTrains());
+        QTest::mouseClick(dialog->ReadButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(state.foldedSearch.describes(state));
+    EXPECT_TRUE(state.foldedSearch.find(u8("nozomi")).empty());
+    EXPECT_EQ(state.foldedSearch.find(u8("サンライズ")).trains, (std::vector<qint16>{2}));
+}

@@ -1,6 +1,8 @@
 #include "dialogfixture.h"
 #include "dlgsearch.h"
+#include "profilefile.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,4 +204,114 @@ TEST_F(SearchDialog, ReopeningKeepsTextAndResultsButNoSelection)
     });
     EXPECT_TRUE(state.bDialogClosed);
     EXPECT_EQ(state.nSelectStation + state.nSelectRoute + state.nSelectTrain, 0);
+}
+
+namespace {
+
+// Types into the text box as the user does, ASCII key by key and other text as an input method
+// commits it, and lets the typing pause run out.
+void typeAndPause(dlgSearch &dialog, const char *text)
+{
+    dialog.txtSearchStr->clear();
+    const QString typed = u8(text);
+    for (const QChar c : typed) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(dialog.txtSearchStr, c.toLatin1());
+        else
+            dialog.txtSearchStr->insert(QString(c));
+    }
+    QTest::qWait(dlgSearch::kTypingPauseMs * 2);
+}
+
+} // namespace
+
+TEST_F(SearchDialog, FoldedSearchIsOffByDefaultAndAddsOnlyARowBelowTheButtons)
+{
+    EXPECT_FALSE(dialog->chkFoldedSearch->isChecked());
+    EXPECT_EQ(dialog->chkFoldedSearch->text(), u8("かな・カナ・全角半角・ローマ字を区別しない"));
+    const double dpiY = dialog->logicalDpiY();
+    EXPECT_EQ(dialog->height(), qRound((4764 + 252) * dpiY / 1440));
+    EXPECT_EQ(dialog->OKButton->y(), qRound(4200 * dpiY / 1440));
+    EXPECT_EQ(dialog->lbxResultList->height(), qRound(2388 * dpiY / 1440));
+    EXPECT_GT(dialog->chkFoldedSearch->y(), dialog->OKButton->y() + dialog->OKButton->height());
+    EXPECT_LE(dialog->chkFoldedSearch->y() + dialog->chkFoldedSearch->height(), dialog->height());
+
+    // Off: typing alone searches nothing, as before.
+    runModal(*dialog, [&] {
+        typeAndPause(*dialog, "kyo");
+        EXPECT_EQ(dialog->lbxResultList->count(), 0);
+        EXPECT_TRUE(dialog->lblMessage->text().isEmpty());
+        dialog->close();
+    });
+}
+
+TEST_F(SearchDialog, FoldedSearchSettingIsKeptInTheDialogsSection)
+{
+    QTest::mouseClick(dialog->chkFoldedSearch, Qt::LeftButton);
+    EXPECT_TRUE(dialog->chkFoldedSearch->isChecked());
+    ProfileFile profile(state.strIniFile);
+    EXPECT_EQ(profile.readString(u8("dlgSearch"), u8("bFoldedSearch"), QString(), 100), u8("True"));
+    EXPECT_TRUE(dlgSearch(state, windows, area.get()).chkFoldedSearch->isChecked());
+
+    QTest::mouseClick(dialog->chkFoldedSearch, Qt::LeftButton);
+    EXPECT_EQ(profile.readString(u8("dlgSearch"), u8("bFoldedSearch"), QString(), 100),
+              u8("False"));
+    EXPECT_FALSE(dlgSearch(state, windows, area.get()).chkFoldedSearch->isChecked());
+
+    // A hand-edited value that is not "True" keeps the exact search.
+    profile.writeString(u8("dlgSearch"), u8("bFoldedSearch"), u8("yes"));
+    EXPECT_FALSE(dlgSearch(state, windows, area.get()).chkFoldedSearch->isChecked());
+}
+
+TEST_F(SearchDialog, FoldedSearchListsRankedGroupsAsTheUserTypes)
+{
+    dialog->chkFoldedSearch->setChecked(true);
+    struct Case
+    {
+        const char *typed;
+        QStringList expected;
+        bool miss;
+    };
+    const Case cases[] = {
+        // 京都 starts with "kyo", 東京 only contains it: 京都 comes first.
+        {"kyo", {u8("京都（きょうと／京都府）"), u8("東京（とうきょう／東京都）")}, false},
+        {"ﾄｳｷｮｳ", {u8("東京（とうきょう／東京都）")}, false},
+        {"Tōkyō", {u8("東京（とうきょう／東京都）")}, false},
+        // Equal before contains, although 新大阪 comes first in the table.
+        {"オオサカ", {u8("大阪（おおさか／大阪府）"), u8("新大阪（しんおおさか／大阪府）")}, false},
+        // Stations, then routes, then trains; 品川 is "shinagawa".
+        {"SHIN",
+         {u8("品川（しながわ／東京都）"), u8("新横浜（しんよこはま／神奈川県）"),
+          u8("新大阪（しんおおさか／大阪府）"), u8("新神戸（しんこうべ／兵庫県）"),
+          u8("東海道新幹線［東京～新大阪］ "), u8("山陽新幹線［新大阪～博多］ ")},
+         false},
+        {"nozomi", {u8("新幹線 のぞみ［東京～博多］")}, false},
+        {"ひよういん", {}, true},
+        // One kana or one letter waits for a second character, without the message.
+        {"し", {}, false},
+        {"s", {}, false},
+        {" ", {}, false},
+    };
+    runModal(*dialog, [&] {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed);
+            typeAndPause(*dialog, c.typed);
+            EXPECT_EQ(itemTexts(dialog->lbxResultList), c.expected);
+            EXPECT_EQ(dialog->lblMessage->text().isEmpty(), !c.miss);
+        }
+        dialog->close();
+    });
+}
+
+TEST_F(SearchDialog, ChoosingAFoldedResultPicksItAsTheExactSearchDoes)
+{
+    dialog->chkFoldedSearch->setChecked(true);
+    runModal(*dialog, [&] {
+        typeAndPause(*dialog, "kodama");
+        ASSERT_EQ(dialog->lbxResultList->count(), 1);
+        doubleClickItem(dialog->lbxResultList, 0);
+    });
+    EXPECT_EQ(state.nSelectTrain, 3);
+    EXPECT_EQ(map->windowTitle(), u8("路線地図 - 新幹線 こだま［東京～新大阪］"));
+    EXPECT_EQ(windows.train->grdInfo->currentRow(), FindGridRow(*windows.train->grdInfo, 3));
 }

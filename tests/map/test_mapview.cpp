@@ -167,3 +167,48 @@ TEST(StationRadius, ScaleOfZeroOrBelowCountsAsOne)
         EXPECT_EQ(StationRadius(3, scale), StationRadius(3, 1)) << scale;
     EXPECT_EQ(StationRadius(3, 4), 8);
 }
+
+TEST(MapView, ScaleStepsStayInOneTwoFourEight)
+{
+    struct Case
+    {
+        qint16 scale;
+        int steps;
+        qint16 next;
+    };
+    const Case cases[] = {{1, 1, 2},  {2, 1, 4}, {4, 1, 8}, {8, 1, 0},  {8, -1, 4}, {2, -1, 1},
+                          {1, -1, 0}, {1, 2, 4}, {4, 2, 0}, {8, -3, 1}, {4, 0, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " by " << c.steps);
+        EXPECT_EQ(StepScale(c.scale, c.steps), c.next);
+    }
+}
+
+TEST(MapView, ZoomKeepsThePointUnderTheCursor)
+{
+    MapView view;
+    view.setDrawingSize(800, 600);
+    view.nViewCenterX = 1500;
+    view.nViewCenterY = 2000;
+    // Cursor 200 pixels right of the middle: map x 1700 at magnification 1.
+    EXPECT_EQ(CenterKeepingPoint(view, 1, 2, 600, 300), (MapPoint{1600, 2000}));
+    EXPECT_EQ(CenterKeepingPoint(view, 1, 8, 600, 300), (MapPoint{1675, 2000}));
+    // Cursor in the top-left corner: map (1100, 1700) at 1; at 4 the centre is 100 x 75 beyond.
+    EXPECT_EQ(CenterKeepingPoint(view, 1, 4, 0, 0), (MapPoint{1200, 1775}));
+    view.nViewCenterX = 1600;
+    EXPECT_EQ(CenterKeepingPoint(view, 2, 1, 600, 300), (MapPoint{1500, 2000}));
+}
+
+TEST(MapView, KeysMoveByAFractionOfTheWindowInMapPixels)
+{
+    PublicModule state;
+    state.nMapScale = 2;
+    MapView view;
+    view.setDrawingSize(800, 600);
+    view.nViewCenterX = 1500;
+    view.nViewCenterY = 2000;
+    EXPECT_EQ(CenterMovedBy(state, view, -1, 0, 0.25), (MapPoint{1400, 2000}));
+    EXPECT_EQ(CenterMovedBy(state, view, 0, 1, 0.25), (MapPoint{1500, 2075}));
+    EXPECT_EQ(CenterMovedBy(state, view, 1, 0, 1.0), (MapPoint{1900, 2000}));
+    EXPECT_EQ(CenterMovedBy(state, view, 0, -1, 1.0), (MapPoint{1500, 1700}));
+}

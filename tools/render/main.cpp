@@ -7,13 +7,13 @@
 #include "mapview.h"
 #include "publicmodule.h"
 #include "startup.h"
+#include "viewoptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -21,21 +21,6 @@ namespace {
 void printError(const QString &text)
 {
     std::fprintf(stderr, "quelbrin-render: %s\n", qPrintable(text));
-}
-
-// A row of a table given by its index (1..count) or by its exact name.
-template <typename NameOf>
-std::optional<qint16> findRow(const QString &value, qint16 count, NameOf nameOf)
-{
-    bool isNumber = false;
-    const int index = value.toInt(&isNumber);
-    if (isNumber)
-        return (index >= 1 && index <= count) ? std::optional<qint16>(qint16(index)) : std::nullopt;
-    for (qint16 i = 1; i <= count; ++i) {
-        if (nameOf(i) == value)
-            return i;
-    }
-    return std::nullopt;
 }
 
 std::optional<std::pair<int, int>> parsePair(const QString &text, QChar separator)
@@ -66,30 +51,14 @@ int main(int argc, char *argv[])
         QStringLiteral("Folder of the three data files (default: the program's folder, or "
                        "where an installed program keeps them)."),
         QStringLiteral("DIR"));
-    const QCommandLineOption centerOption(
-        QStringLiteral("center"),
-        QStringLiteral("View centre in map pixels (default: the station 東京)."),
-        QStringLiteral("X,Y"));
-    const QCommandLineOption scaleOption(QStringLiteral("scale"),
-                                         QStringLiteral("Magnification 1, 2, 4 or 8 (default 1)."),
-                                         QStringLiteral("S"), QStringLiteral("1"));
     const QCommandLineOption sizeOption(
         QStringLiteral("size"), QStringLiteral("Drawing area in pixels (default 1280x800)."),
         QStringLiteral("WxH"), QStringLiteral("1280x800"));
-    const QCommandLineOption stationOption(QStringLiteral("station"),
-                                           QStringLiteral("Select a station by index or name."),
-                                           QStringLiteral("N|NAME"));
-    const QCommandLineOption routeOption(QStringLiteral("route"),
-                                         QStringLiteral("Select a route by index or name."),
-                                         QStringLiteral("N|NAME"));
-    const QCommandLineOption trainOption(QStringLiteral("train"),
-                                         QStringLiteral("Select a train by index or name."),
-                                         QStringLiteral("N|NAME"));
     const QCommandLineOption outputOption(
         QStringList{QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("The PNG file to write."), QStringLiteral("FILE"));
-    parser.addOptions({dataOption, centerOption, scaleOption, sizeOption, stationOption,
-                       routeOption, trainOption, outputOption});
+    parser.addOptions({dataOption, sizeOption, outputOption});
+    const ViewOptions viewOptions(parser, QStringLiteral("the station 東京"), QStringLiteral("1"));
 
     // Usage errors exit with 2 and data failures with 1, so a script can tell them apart; Qt's
     // own handling would exit with 1 for both.
@@ -107,15 +76,8 @@ int main(int argc, char *argv[])
                           parser.positionalArguments().constFirst());
     if (!parser.isSet(outputOption))
         return usageError(QStringLiteral("-o FILE is required"));
-    const int selectionCount = int(parser.isSet(stationOption)) + int(parser.isSet(routeOption)) +
-                               int(parser.isSet(trainOption));
-    if (selectionCount > 1)
-        return usageError(QStringLiteral("at most one of --station, --route, --train"));
-
-    bool scaleOk = false;
-    const int scale = parser.value(scaleOption).toInt(&scaleOk);
-    if (!scaleOk || (scale != 1 && scale != 2 && scale != 4 && scale != 8))
-        return usageError(QStringLiteral("--scale must be 1, 2, 4 or 8"));
+    if (const QString fault = viewOptions.checkValues(parser); !fault.isEmpty())
+        return usageError(fault);
     const auto size = parsePair(parser.value(sizeOption).toLower(), u'x');
     if (!size || size->first < 1 || size->second < 1 || size->first > 16384 || size->second > 16384)
         return usageError(QStringLiteral("--size must be WxH, each 1 to 16384"));
@@ -130,47 +92,33 @@ int main(int argc, char *argv[])
     if (!loaded)
         return 1;
 
+    ViewRequest request;
+    if (const QString fault = viewOptions.read(parser, state, request); !fault.isEmpty())
+        return usageError(fault);
+
     MapView view;
     view.setDrawingSize(size->first, size->second);
-    if (parser.isSet(centerOption)) {
-        const auto center = parsePair(parser.value(centerOption), u',');
-        if (!center || center->first < -32768 || center->first > 32767 || center->second < -32768 ||
-            center->second > 32767)
-            return usageError(QStringLiteral("--center must be X,Y in map pixels"));
-        view.nViewCenterX = qint16(center->first);
-        view.nViewCenterY = qint16(center->second);
+    if (request.center) {
+        view.nViewCenterX = request.center->x;
+        view.nViewCenterY = request.center->y;
     } else if (const qint16 tokyo = FindFirstStationNo(state, u"東京")) {
         view.nViewCenterX = state.StationTable[tokyo].nStationX;
         view.nViewCenterY = state.StationTable[tokyo].nStationY;
     }
-    state.nMapScale = qint16(scale);
-
-    // At most one selection, by table index or exact name.
-    struct Selection
-    {
-        const QCommandLineOption &option;
-        const char *what;
-        qint16 count;
-        std::function<QString(qint16)> nameOf;
-        qint16 &target;
-    };
-    const Selection selections[] = {
-        {stationOption, "station", state.nStationCount,
-         [&](qint16 i) { return state.StationTable[i].strStationName; }, state.nSelectStation},
-        {routeOption, "route", state.nRouteCount,
-         [&](qint16 i) { return state.RouteTable[i].strRouteName; }, state.nSelectRoute},
-        {trainOption, "train", state.nTrainCount,
-         [&](qint16 i) { return state.TrainTable[i].strTrainName; }, state.nSelectTrain},
-    };
-    for (const Selection &selection : selections) {
-        if (!parser.isSet(selection.option))
-            continue;
-        const QString value = parser.value(selection.option);
-        const auto row = findRow(value, selection.count, selection.nameOf);
-        if (!row)
-            return usageError(
-                QStringLiteral("no such %1: %2").arg(QString::fromLatin1(selection.what), value));
-        selection.target = *row;
+    state.nMapScale = request.scale != 0 ? request.scale : qint16(1);
+    // The pick is drawn where the view shows it; the view does not follow it.
+    if (request.pick != 0) {
+        switch (request.pickKind) {
+        case ListWindow::Station:
+            state.nSelectStation = request.pick;
+            break;
+        case ListWindow::Route:
+            state.nSelectRoute = request.pick;
+            break;
+        case ListWindow::Train:
+            state.nSelectTrain = request.pick;
+            break;
+        }
     }
 
     MapCanvas canvas(state, view);
