@@ -95,12 +95,13 @@ TEST_F(EveryDialog, FixedTopmostWindowWithHelpAndEveryCloseHidingAndRedrawing)
 
 TEST_F(EveryDialog, ClientSizesAreTheirTwipsAtNinetySixDotsPerInch)
 {
-    // 15 twips to the pixel: the search dialog's 5532 x 4764 twips are 368.8 x 317.6 pixels, the
-    // station dialog's 5544 x 5388 twips 369.6 x 359.2.
+    // 15 twips to the pixel: the search dialog's 5532 x 4764 twips are 368.8 x 317.6 pixels, and
+    // its check box row adds 252 twips (5016 twips, 334.4 pixels); the station dialog's
+    // 5544 x 5388 twips are 369.6 x 359.2.
     dlgSearch search(state, windows, area.get());
     ASSERT_EQ(search.logicalDpiX(), 96);
     ASSERT_EQ(search.logicalDpiY(), 96);
-    EXPECT_EQ(search.size(), QSize(369, 318));
+    EXPECT_EQ(search.size(), QSize(369, 334));
     dlgStation station(state, windows, area.get());
     EXPECT_EQ(station.size(), QSize(370, 359));
 }
