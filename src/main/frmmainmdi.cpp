@@ -329,7 +329,7 @@ void frmMainMDI::saveAllSections()
 {
     FrameSettingsAdapter frameSettings(this, m_normalGeometry, fillsAvailableArea());
     SaveFormSettings(m_state, frameSettings);
-    m_windows.map->SaveSettingsOnClose();
+    m_windows.map->SaveSettings();
     m_windows.station->SaveSettings();
     m_windows.route->SaveSettings();
     m_windows.train->SaveSettings();
