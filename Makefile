@@ -58,8 +58,11 @@ test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The drawing benchmarks run pinned to one processor, so that their medians compare frames and
+# floor copies made under the same caches; BENCH_PIN= runs them unpinned.
+BENCH_PIN ?= taskset -c 0
 bench: build
-	$(BUILD)/bin/quelbrin-bench
+	$(BENCH_PIN) $(BUILD)/bin/quelbrin-bench
 	$(BUILD)/bin/quelbrin-bench-lists
 
 # Builds the fuzz targets with clang, libFuzzer and the sanitizers in their own folder and runs

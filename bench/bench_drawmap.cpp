@@ -155,6 +155,7 @@ QPointF dragStep(std::int64_t iteration)
 void runDrag(benchmark::State &bench, PublicModule &state, MapView &view)
 {
     MapCanvas canvas(state, view);
+    canvas.DrawMap(); // the first view, before the drag
     PairedFloor floor;
     double drawing = 0;
     std::int64_t iteration = 0;
@@ -248,9 +249,11 @@ void BM_DragUncovering(benchmark::State &bench)
     runUncovering(bench, state, view);
     bench.SetLabel(bench.range(1) ? "new area, longest train" : "new area, no selection");
 }
+// A fixed number of passes: each one also draws a first frame that is not counted.
 BENCHMARK(BM_DragUncovering)
     ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
     ->ArgNames({"scale", "train"})
+    ->Iterations(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -351,6 +354,7 @@ void BM_DragWorstCase(benchmark::State &bench)
 BENCHMARK(BM_DragWorstCase)
     ->ArgsProduct({{1, 2, 4, 8}, {0, 1}, {0, 1}})
     ->ArgNames({"scale", "train", "new"})
+    ->Iterations(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
