@@ -139,6 +139,7 @@ void MapCanvas::rebuildBase(const BaseKey &key)
     }
     m_baseKey = key;
     m_baseValid = true;
+    m_trainPath.valid = false;
 }
 
 void MapCanvas::DrawMap()
@@ -185,8 +186,7 @@ void MapCanvas::DrawMap()
     }
 
     if (m_state.nSelectTrain != 0) {
-        DrawMapSelectTrain(m_state.TrainTable[m_state.nSelectTrain].strTrainCourse,
-                           m_state.lColor[lColorSelectTrain]);
+        drawSelectedTrain(m_state.lColor[lColorSelectTrain]);
         setListMode(ListWindow::Train, HighlightMode::Always);
     }
 
@@ -293,11 +293,9 @@ void MapCanvas::drawCourse(const StationNameIndex &stations, QStringView strName
     });
 }
 
-void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lColor)
+template <typename Stretch>
+void MapCanvas::walkTrainStretches(QStringView strDrawTrainCourse, Stretch stretchOf) const
 {
-    for (int i = 1; i <= m_state.nStationCount; ++i)
-        m_state.StationTable[i].nStationState = false;
-
     // The routes of the train's kind, sorted out once rather than for every pair of stations.
     const bool shinkansenTrain =
         m_state.TrainTable[m_state.nSelectTrain].strTrainKind == kShinkansen;
@@ -310,7 +308,6 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
     // Only the routes that hold both stations can join them; asking the others would make a
     // long running section cost its length times every route's course.
     const RouteStationIndex &routeIndex = m_state.RouteIndex();
-    const StationNameIndex &stations = m_state.StationIndex();
     const std::vector<CourseItem> items = SplitCourse(strDrawTrainCourse);
     // Each station is the second of one pair and the first of the next: look it up once.
     const RouteStationIndex::RouteSet *routesB = nullptr;
@@ -328,8 +325,63 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
             const RouteRecord &route = m_state.RouteTable[j];
             const auto stretch = FindTrainStretch(route.Lookup(), a, b);
             if (stretch)
-                drawCourse(stations, route.strRouteName, *stretch, lColor, true);
+                stretchOf(route, QStringView(*stretch));
         });
+    }
+}
+
+void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lColor)
+{
+    for (int i = 1; i <= m_state.nStationCount; ++i)
+        m_state.StationTable[i].nStationState = false;
+    const StationNameIndex &stations = m_state.StationIndex();
+    walkTrainStretches(strDrawTrainCourse, [&](const RouteRecord &route, QStringView stretch) {
+        drawCourse(stations, route.strRouteName, stretch, lColor, true);
+    });
+}
+
+void MapCanvas::drawSelectedTrain(ColorValue lColor)
+{
+    // The pairs of stations the selected train's stretches join depend only on the tables and
+    // the train, not on the view: they are looked up once, and each frame replays them.
+    const TrainRecord &train = m_state.TrainTable[m_state.nSelectTrain];
+    auto same = [](const QString &now, const QString &then) {
+        return now.constData() == then.constData() && now.size() == then.size();
+    };
+    if (!m_trainPath.valid || m_trainPath.train != m_state.nSelectTrain ||
+        !same(train.strTrainCourse, m_trainPath.course) ||
+        !same(train.strTrainKind, m_trainPath.kind)) {
+        m_trainPath = {};
+        m_trainPath.train = m_state.nSelectTrain;
+        m_trainPath.course = train.strTrainCourse;
+        m_trainPath.kind = train.strTrainKind;
+        const StationNameIndex &stations = m_state.StationIndex();
+        const bool shinkansenTrain = train.strTrainKind == kShinkansen;
+        walkTrainStretches(train.strTrainCourse, [&](const RouteRecord &route,
+                                                     QStringView stretch) {
+            // As DrawMapCourse draws a stretch of the selected train.
+            const bool doubleWidth = shinkansenTrain && route.strRouteName.endsWith(kShinkansen);
+            walkCourse(stations, stretch, [&](qint16 p, qint16 q) {
+                m_trainPath.pairs.push_back({p, q, doubleWidth});
+            });
+        });
+        m_trainPath.valid = true;
+    }
+
+    for (int i = 1; i <= m_state.nStationCount; ++i)
+        m_state.StationTable[i].nStationState = false;
+    const QRgb color = PixelColor(lColor);
+    for (const TrainPath::Pair &pair : m_trainPath.pairs) {
+        if (pair.p != 0)
+            m_state.StationTable[pair.p].nStationState = true;
+        if (pair.q != 0)
+            m_state.StationTable[pair.q].nStationState = true;
+        if (pair.p != 0 && pair.q != 0) {
+            const StationRecord &from = m_state.StationTable[pair.p];
+            const StationRecord &to = m_state.StationTable[pair.q];
+            drawSegment(QPoint(from.nStationX, from.nStationY), QPoint(to.nStationX, to.nStationY),
+                        color, pair.doubleWidth);
+        }
     }
 }
 

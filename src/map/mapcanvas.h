@@ -89,6 +89,12 @@ private:
                     ColorValue lColor, bool bOnTheCourse);
     // A segment between two map points, as far as it crosses the picture.
     void drawSegment(QPoint from, QPoint to, QRgb color, bool doubleWidth);
+    // Calls stretchOf(route, stretch) for each stretch of a route that the selected train's
+    // running section uses, in drawing order.
+    template <typename Stretch>
+    void walkTrainStretches(QStringView strDrawTrainCourse, Stretch stretchOf) const;
+    // DrawMapSelectTrain of the selected train in DrawMap, from the pairs looked up once.
+    void drawSelectedTrain(ColorValue lColor);
     bool baseDescribes(const BaseKey &key) const;
     void rebuildBase(const BaseKey &key);
 
@@ -106,6 +112,22 @@ private:
     std::vector<BaseRoute> m_baseRoutes;
     // For each route row, the stations whose on-course flag drawing it in black clears.
     std::vector<std::vector<qint16>> m_routeStations;
+
+    // The station pairs of the selected train's stretches, valid while the tables, the train's
+    // row and its course and kind stay the same.
+    struct TrainPath
+    {
+        struct Pair
+        {
+            qint16 p = 0, q = 0;
+            bool doubleWidth = false;
+        };
+        bool valid = false;
+        qint16 train = 0;
+        QString course, kind;
+        std::vector<Pair> pairs;
+    };
+    TrainPath m_trainPath;
 };
 
 // A colour of the data store (0x00BBGGRR) as a pixel value.
