@@ -87,8 +87,11 @@ package: deps
 	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
 	cd $(BUILD) && cpack
 
+# The drawing benchmarks run pinned to one processor, so that their medians compare frames and
+# floor copies made under the same caches; BENCH_PIN= runs them unpinned.
+BENCH_PIN ?= taskset -c 0
 bench: build
-	$(BUILD)/bin/quelbrin-bench
+	$(BENCH_PIN) $(BUILD)/bin/quelbrin-bench
 	$(BUILD)/bin/quelbrin-bench-lists
 	$(BUILD)/bin/quelbrin-bench-search
 

@@ -259,7 +259,7 @@ void frmMainMDI::loadWindows()
 void frmMainMDI::saveAllSections()
 {
     m_placement.save(m_state);
-    m_windows.map->SaveSettingsOnClose();
+    m_windows.map->SaveSettings();
     m_windows.station->SaveSettings();
     m_windows.route->SaveSettings();
     m_windows.train->SaveSettings();

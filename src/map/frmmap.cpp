@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -73,12 +74,17 @@ void frmMap::loadSettings()
         sub->installEventFilter(this);
 }
 
-void frmMap::SaveSettingsOnClose()
+void frmMap::SaveSettings()
 {
     if (auto *sub = subWindow()) {
         WindowSettingsAdapter settings(sub, kSection);
         SaveFormSettings(m_state, settings);
     }
+}
+
+void frmMap::SaveSettingsOnClose()
+{
+    SaveSettings();
     ProfileFile(m_state.strIniFile)
         .writeStrings(kSection,
                       {{QStringLiteral("nViewCenterX"), QString::number(m_view.nViewCenterX)},
@@ -131,7 +137,7 @@ void frmMap::DrawCourseStations(QStringView strCourse)
     update();
 }
 
-void frmMap::paintEvent(QPaintEvent *)
+void frmMap::paintEvent(QPaintEvent *event)
 {
     // The window's own repaint (first showing, a new size) composes the map; any other paint
     // only shows the retained picture, which may carry the lists' drawing.
@@ -139,8 +145,10 @@ void frmMap::paintEvent(QPaintEvent *)
         m_canvas.DrawMap();
         m_drawn = true;
     }
+    // One copy of the exposed part of the finished picture onto the window, nothing else.
     QPainter painter(this);
-    painter.drawImage(0, 0, m_canvas.image());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(event->rect(), m_canvas.image(), event->rect());
 }
 
 void frmMap::resizeEvent(QResizeEvent *event)

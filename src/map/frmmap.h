@@ -43,6 +43,9 @@ public:
     // The frame sets this before it closes the window for good at the end of a run.
     void setClosingForExit(bool exiting) { m_closingForExit = exiting; }
     void SaveSettingsOnClose();
+    // The window's section without the view centre, which only closing the window writes: a run
+    // that ends early then starts the next time at the default centre.
+    void SaveSettings();
 
     // Position of the last button press on the map, any button.
     float nDragX = 0;

@@ -1,47 +1,17 @@
 #include "mapcanvas.h"
 
 #include "course.h"
-#include "mappicture.h"
 #include "mapview.h"
 #include "numbers.h"
 #include "raster.h"
 #include "trainkinds.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr QRgb kOutlineColor = 0xFF000000; // circle outlines: the default text colour
-
-// Repeats each source pixel `Scale` times; the scale is a constant so the inner loop unrolls.
-template <int Scale> void expandRow(const QRgb *from, QRgb *to, int count)
-{
-    for (int x = 0; x < count; ++x, to += Scale) {
-        const QRgb pixel = from[x];
-        for (int k = 0; k < Scale; ++k)
-            to[k] = pixel;
-    }
-}
-
-void expandRow(const QRgb *from, QRgb *to, int count, int scale)
-{
-    switch (scale) {
-    case 2:
-        expandRow<2>(from, to, count);
-        break;
-    case 4:
-        expandRow<4>(from, to, count);
-        break;
-    case 8:
-        expandRow<8>(from, to, count);
-        break;
-    default:
-        for (int x = 0; x < count; ++x, to += scale)
-            std::fill(to, to + scale, from[x]);
-    }
-}
 
 // The largest drawing area the map shows; a bigger one is a broken window size, not a screen.
 constexpr int kMaxDrawingSide = 16384;
@@ -67,67 +37,9 @@ void MapCanvas::setListMode(ListWindow list, HighlightMode mode)
         m_lists->SetListHighlightMode(list, mode);
 }
 
-void MapCanvas::drawBackground(qint16 left, qint16 top, qint16 clipWidth, qint16 clipHeight)
+bool MapCanvas::baseDescribes(const BaseKey &key) const
 {
-    const int width = drawingSide(m_view.SW);
-    const int height = drawingSide(m_view.SH);
-    if (m_image.size() != QSize(width, height))
-        m_image = QImage(width, height, QImage::Format_RGB32);
-    if (width == 0 || height == 0)
-        return;
-
-    const QImage &picture = MapPicture::instance().expanded();
-    const int pictureWidth = picture.width();
-    const int pictureHeight = picture.height();
-
-    // Nearest source column and row of each screen pixel's centre. When the area is a multiple of
-    // the magnification and lies within the picture this is plainly left + x / s, done by the
-    // row copies below; otherwise a table of source columns does it.
-    const int scale = m_state.nMapScale;
-    const bool exact = clipWidth * scale == width && left >= 0 && left + clipWidth <= pictureWidth;
-    std::vector<int> sourceX;
-    if (!exact) {
-        sourceX.resize(width);
-        for (int x = 0; x < width; ++x) {
-            const int sx =
-                left + int((std::int64_t(2 * x + 1) * clipWidth) / (2 * std::int64_t(width)));
-            sourceX[x] = (sx >= 0 && sx < pictureWidth) ? sx : -1;
-        }
-    }
-
-    int previousSourceY = -2;
-    const QRgb *previousLine = nullptr;
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
-        int sy = top + int((std::int64_t(2 * y + 1) * clipHeight) / (2 * std::int64_t(height)));
-        if (sy < 0 || sy >= pictureHeight)
-            sy = -1;
-        if (sy == previousSourceY && previousLine) {
-            // A magnified row repeats the one above it.
-            std::memcpy(line, previousLine, sizeof(QRgb) * width);
-            continue;
-        }
-        if (sy < 0) {
-            std::fill(line, line + width, MapPicture::kSeaColor);
-        } else {
-            const auto *source = reinterpret_cast<const QRgb *>(picture.constScanLine(sy));
-            if (exact && scale == 1) {
-                std::memcpy(line, source + left, sizeof(QRgb) * width);
-            } else if (exact) {
-                expandRow(source + left, line, clipWidth, scale);
-            } else {
-                for (int x = 0; x < width; ++x)
-                    line[x] = sourceX[x] >= 0 ? source[sourceX[x]] : MapPicture::kSeaColor;
-            }
-        }
-        previousSourceY = sy;
-        previousLine = line;
-    }
-}
-
-bool MapCanvas::baseDescribes(const BaseView &view) const
-{
-    if (!m_baseValid || !(view == m_baseView) || m_base.size() != QSize(view.width, view.height))
+    if (!m_baseValid || !(key == m_baseKey))
         return false;
     const int stationCount = std::clamp<int>(m_state.nStationCount, 0, kStationCapacity);
     const int routeCount = std::clamp<int>(m_state.nRouteCount, 0, kRouteCapacity);
@@ -155,33 +67,55 @@ bool MapCanvas::baseDescribes(const BaseView &view) const
     return true;
 }
 
-void MapCanvas::composeBase(const BaseView &view)
+void MapCanvas::rebuildBase(const BaseKey &key)
 {
-    drawBackground(view.left, view.top, view.clipWidth, view.clipHeight);
-    const StationNameIndex &stations = m_state.StationIndex();
-
-    // Drawing the routes clears the on-course flag of every station they name; a DrawMap served
-    // from the stored base must clear the same flags.
-    std::vector<char> touched(m_state.StationTable.size(), 0);
-    for (qint16 i = 1; i <= m_state.nRouteCount; ++i) {
-        const RouteRecord &route = m_state.RouteTable[i];
-        if (IsRectInView(m_state, route.nRouteMinX, route.nRouteMinY, route.nRouteMaxX,
-                         route.nRouteMaxY))
-            drawCourse(stations, route.strRouteName, route.strRouteCourse, 0, false, &touched);
-    }
-    for (qint16 i = 1; i <= m_state.nStationCount; ++i) {
-        const StationRecord &station = m_state.StationTable[i];
-        if (IsPointInView(m_state, station.nStationX, station.nStationY))
-            DrawMapPoint(i, view.stationColor);
-    }
-
-    m_baseOffCourse.clear();
-    for (std::size_t i = 1; i < touched.size(); ++i) {
-        if (touched[i])
-            m_baseOffCourse.push_back(qint16(i));
-    }
     const int stationCount = std::clamp<int>(m_state.nStationCount, 0, kStationCapacity);
     const int routeCount = std::clamp<int>(m_state.nRouteCount, 0, kRouteCapacity);
+    const StationNameIndex &stations = m_state.StationIndex();
+
+    MapTiles::Scene scene;
+    scene.scale = std::max<int>(key.scale, 1);
+    scene.routeColor = PixelColor(0);
+    scene.stationColor = PixelColor(key.colors[lColorNoSelectStation]);
+    scene.outlineColor = kOutlineColor;
+    scene.routes.resize(std::size_t(routeCount));
+    m_routeStations.assign(std::size_t(routeCount) + 1, {});
+    for (int j = 1; j <= routeCount; ++j) {
+        const RouteRecord &route = m_state.RouteTable[std::size_t(j)];
+        MapTiles::Route &drawn = scene.routes[std::size_t(j - 1)];
+        std::vector<qint16> &named = m_routeStations[std::size_t(j)];
+        const bool doubleWidth = route.strRouteName.endsWith(kShinkansen);
+        walkCourse(stations, route.strRouteCourse, [&](qint16 p, qint16 q) {
+            for (const qint16 station : {p, q}) {
+                if (station != 0 && std::find(named.begin(), named.end(), station) == named.end())
+                    named.push_back(station);
+            }
+            if (p == 0 || q == 0)
+                return;
+            const StationRecord &from = m_state.StationTable[std::size_t(p)];
+            const StationRecord &to = m_state.StationTable[std::size_t(q)];
+            const QPoint a(from.nStationX, from.nStationY), b(to.nStationX, to.nStationY);
+            if (drawn.segments.empty()) {
+                drawn.minX = drawn.maxX = a.x();
+                drawn.minY = drawn.maxY = a.y();
+            }
+            for (const QPoint end : {a, b}) {
+                drawn.minX = std::min(drawn.minX, end.x());
+                drawn.maxX = std::max(drawn.maxX, end.x());
+                drawn.minY = std::min(drawn.minY, end.y());
+                drawn.maxY = std::max(drawn.maxY, end.y());
+            }
+            drawn.segments.push_back({a, b, doubleWidth});
+        });
+    }
+    scene.stations.reserve(std::size_t(stationCount));
+    for (int i = 1; i <= stationCount; ++i) {
+        const StationRecord &station = m_state.StationTable[std::size_t(i)];
+        scene.stations.push_back({QPoint(station.nStationX, station.nStationY),
+                                  StationRadius(station.nStationRank, key.scale)});
+    }
+    m_tiles.reset(std::move(scene));
+
     m_baseStations.clear();
     m_baseStations.reserve(std::size_t(stationCount));
     for (int i = 1; i <= stationCount; ++i) {
@@ -195,45 +129,39 @@ void MapCanvas::composeBase(const BaseView &view)
         m_baseRoutes.push_back({r.strRouteName, r.strRouteCourse, r.nRouteMinX, r.nRouteMinY,
                                 r.nRouteMaxX, r.nRouteMaxY});
     }
-    m_base = m_image.copy();
-    m_baseView = view;
+    m_baseKey = key;
     m_baseValid = true;
-}
-
-void MapCanvas::restoreBase()
-{
-    // Into the picture's own buffer when it has one of the right size: a fresh allocation of a
-    // frame costs more than copying it.
-    if (m_base.sizeInBytes() > 0 && m_image.size() == m_base.size() &&
-        m_image.format() == m_base.format() && m_image.isDetached())
-        std::memcpy(m_image.bits(), m_base.constBits(), std::size_t(m_base.sizeInBytes()));
-    else
-        m_image = m_base.copy();
-    for (const qint16 row : m_baseOffCourse)
-        m_state.StationTable[std::size_t(row)].nStationState = false;
+    m_trainPath.valid = false;
 }
 
 void MapCanvas::DrawMap()
 {
     const ViewFrame frame = ComputeViewFrame(m_state, m_view);
-    BaseView view;
-    view.left = frame.left;
-    view.top = frame.top;
-    view.clipWidth = frame.width;
-    view.clipHeight = frame.height;
-    view.viewLeft = m_state.nViewLeft;
-    view.viewTop = m_state.nViewTop;
-    view.viewRight = m_state.nViewRight;
-    view.viewBottom = m_state.nViewBottom;
-    view.scale = m_state.nMapScale;
-    view.width = drawingSide(m_view.SW);
-    view.height = drawingSide(m_view.SH);
-    view.trainSelected = m_state.nSelectTrain != 0;
-    view.stationColor = m_state.lColor[lColorNoSelectStation];
-    if (baseDescribes(view))
-        restoreBase();
-    else
-        composeBase(view);
+    BaseKey key;
+    key.scale = m_state.nMapScale;
+    key.width = drawingSide(m_view.SW);
+    key.height = drawingSide(m_view.SH);
+    key.trainSelected = m_state.nSelectTrain != 0;
+    key.colors = m_state.lColor;
+    if (!baseDescribes(key))
+        rebuildBase(key);
+
+    // The picture without selection: the view's window onto the magnified map.
+    if (m_image.size() != QSize(key.width, key.height))
+        m_image = QImage(key.width, key.height, QImage::Format_RGB32);
+    const int s = m_tiles.scene().scale;
+    m_tiles.paint(m_image, QPoint(frame.left * s, frame.top * s));
+
+    // Drawing the routes in view in black clears the on-course flag of every station they name.
+    const int routeCount = std::clamp<int>(m_state.nRouteCount, 0, kRouteCapacity);
+    for (int j = 1; j <= routeCount; ++j) {
+        const RouteRecord &route = m_state.RouteTable[std::size_t(j)];
+        if (IsRectInView(m_state, route.nRouteMinX, route.nRouteMinY, route.nRouteMaxX,
+                         route.nRouteMaxY)) {
+            for (const qint16 station : m_routeStations[std::size_t(j)])
+                m_state.StationTable[std::size_t(station)].nStationState = false;
+        }
+    }
     const StationNameIndex &stations = m_state.StationIndex();
 
     setListMode(ListWindow::Station, HighlightMode::Never);
@@ -250,8 +178,7 @@ void MapCanvas::DrawMap()
     }
 
     if (m_state.nSelectTrain != 0) {
-        DrawMapSelectTrain(m_state.TrainTable[m_state.nSelectTrain].strTrainCourse,
-                           m_state.lColor[lColorSelectTrain]);
+        drawSelectedTrain(m_state.lColor[lColorSelectTrain]);
         setListMode(ListWindow::Train, HighlightMode::Always);
     }
 
@@ -262,7 +189,7 @@ void MapCanvas::DrawMap()
                                              : m_state.lColor[lColorSelectRouteStation];
     for (qint16 i = 1; i <= m_state.nStationCount; ++i) {
         const StationRecord &station = m_state.StationTable[i];
-        if (station.nStationState && IsPointInView(m_state, station.nStationX, station.nStationY))
+        if (station.nStationState)
             DrawMapPoint(i, onCourse);
     }
     if (trainColours)
@@ -279,8 +206,7 @@ void MapCanvas::DrawMapPoint(qint16 nPoint, ColorValue lFillColor)
     if (nPoint == 0)
         return;
     const StationRecord &station = m_state.StationTable[nPoint];
-    if (!IsPointInView(m_state, station.nStationX, station.nStationY))
-        return;
+    // Clipped by the picture's edges: a circle whose centre lies just outside shows its part.
     raster::drawCircle(m_image, MapToScreen(m_state, station.nStationX, station.nStationY),
                        StationRadius(station.nStationRank, m_state.nMapScale),
                        PixelColor(lFillColor), kOutlineColor);
@@ -292,21 +218,14 @@ void MapCanvas::DrawMapCourse(QStringView strName, QStringView strcourse, ColorV
     drawCourse(m_state.StationIndex(), strName, strcourse, lColor, bOnTheCourse);
 }
 
-void MapCanvas::drawCourse(const StationNameIndex &stations, QStringView strName,
-                           QStringView strcourse, ColorValue lColor, bool bOnTheCourse,
-                           std::vector<char> *touched)
+template <typename Pair>
+void MapCanvas::walkCourse(const StationNameIndex &stations, QStringView strcourse,
+                           Pair pair) const
 {
     const bool trainSelected = m_state.nSelectTrain != 0;
-    // A selected train of another kind draws even Shinkansen stretches one pixel wide.
-    const bool doubleWidth =
-        strName.endsWith(kShinkansen) &&
-        !(bOnTheCourse && trainSelected &&
-          m_state.TrainTable[m_state.nSelectTrain].strTrainKind != kShinkansen);
-    const QRgb color = PixelColor(lColor);
     auto item = [trainSelected](QStringView text) {
         return trainSelected ? StripStopMarkView(text) : text;
     };
-
     const std::vector<CourseItem> items = SplitCourse(strcourse);
     QStringView prev = item(items[0].text);
     for (std::size_t i = 1; i < items.size(); ++i) {
@@ -320,39 +239,55 @@ void MapCanvas::drawCourse(const StationNameIndex &stations, QStringView strName
             cur = items[i + 2].text;
             i += 2;
         }
-        const qint16 p = stations.find(prev);
-        const qint16 q = stations.find(cur);
-        if (p != 0)
-            m_state.StationTable[p].nStationState = bOnTheCourse;
-        if (q != 0)
-            m_state.StationTable[q].nStationState = bOnTheCourse;
-        if (touched) {
-            (*touched)[std::size_t(p)] = 1;
-            (*touched)[std::size_t(q)] = 1;
-        }
-        if (p != 0 && q != 0) {
-            const StationRecord &from = m_state.StationTable[p];
-            const StationRecord &to = m_state.StationTable[q];
-            if (IsPointInView(m_state, from.nStationX, from.nStationY) ||
-                IsPointInView(m_state, to.nStationX, to.nStationY)) {
-                const QPoint a = MapToScreen(m_state, from.nStationX, from.nStationY);
-                const QPoint b = MapToScreen(m_state, to.nStationX, to.nStationY);
-                raster::drawLine(m_image, a, b, color);
-                if (doubleWidth) {
-                    for (const QPoint shift : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
-                        raster::drawLine(m_image, a + shift, b + shift, color);
-                }
-            }
-        }
+        pair(stations.find(prev), stations.find(cur));
         prev = cur;
     }
 }
 
-void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lColor)
+void MapCanvas::drawSegment(QPoint from, QPoint to, QRgb color, bool doubleWidth)
 {
-    for (int i = 1; i <= m_state.nStationCount; ++i)
-        m_state.StationTable[i].nStationState = false;
+    const QPoint a = MapToScreen(m_state, qint16(from.x()), qint16(from.y()));
+    const QPoint b = MapToScreen(m_state, qint16(to.x()), qint16(to.y()));
+    // The whole line as far as it crosses the picture, wherever its ends lie; a line that misses
+    // the picture is not walked at all.
+    const int extra = doubleWidth ? 1 : 0;
+    if (std::max(a.x(), b.x()) + extra < 0 || std::min(a.x(), b.x()) >= m_image.width() ||
+        std::max(a.y(), b.y()) + extra < 0 || std::min(a.y(), b.y()) >= m_image.height())
+        return;
+    raster::drawLine(m_image, a, b, color);
+    if (doubleWidth) {
+        for (const QPoint shift : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+            raster::drawLine(m_image, a + shift, b + shift, color);
+    }
+}
 
+void MapCanvas::drawCourse(const StationNameIndex &stations, QStringView strName,
+                           QStringView strcourse, ColorValue lColor, bool bOnTheCourse)
+{
+    const bool trainSelected = m_state.nSelectTrain != 0;
+    // A selected train of another kind draws even Shinkansen stretches one pixel wide.
+    const bool doubleWidth =
+        strName.endsWith(kShinkansen) &&
+        !(bOnTheCourse && trainSelected &&
+          m_state.TrainTable[m_state.nSelectTrain].strTrainKind != kShinkansen);
+    const QRgb color = PixelColor(lColor);
+    walkCourse(stations, strcourse, [&](qint16 p, qint16 q) {
+        if (p != 0)
+            m_state.StationTable[p].nStationState = bOnTheCourse;
+        if (q != 0)
+            m_state.StationTable[q].nStationState = bOnTheCourse;
+        if (p != 0 && q != 0) {
+            const StationRecord &from = m_state.StationTable[p];
+            const StationRecord &to = m_state.StationTable[q];
+            drawSegment(QPoint(from.nStationX, from.nStationY), QPoint(to.nStationX, to.nStationY),
+                        color, doubleWidth);
+        }
+    });
+}
+
+template <typename Stretch>
+void MapCanvas::walkTrainStretches(QStringView strDrawTrainCourse, Stretch stretchOf) const
+{
     // The routes of the train's kind, sorted out once rather than for every pair of stations.
     const bool shinkansenTrain =
         m_state.TrainTable[m_state.nSelectTrain].strTrainKind == kShinkansen;
@@ -365,7 +300,6 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
     // Only the routes that hold both stations can join them; asking the others would make a
     // long running section cost its length times every route's course.
     const RouteStationIndex &routeIndex = m_state.RouteIndex();
-    const StationNameIndex &stations = m_state.StationIndex();
     const std::vector<CourseItem> items = SplitCourse(strDrawTrainCourse);
     // Each station is the second of one pair and the first of the next: look it up once.
     const RouteStationIndex::RouteSet *routesB = nullptr;
@@ -383,8 +317,63 @@ void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lC
             const RouteRecord &route = m_state.RouteTable[j];
             const auto stretch = FindTrainStretch(route.Lookup(), a, b);
             if (stretch)
-                drawCourse(stations, route.strRouteName, *stretch, lColor, true);
+                stretchOf(route, QStringView(*stretch));
         });
+    }
+}
+
+void MapCanvas::DrawMapSelectTrain(QStringView strDrawTrainCourse, ColorValue lColor)
+{
+    for (int i = 1; i <= m_state.nStationCount; ++i)
+        m_state.StationTable[i].nStationState = false;
+    const StationNameIndex &stations = m_state.StationIndex();
+    walkTrainStretches(strDrawTrainCourse, [&](const RouteRecord &route, QStringView stretch) {
+        drawCourse(stations, route.strRouteName, stretch, lColor, true);
+    });
+}
+
+void MapCanvas::drawSelectedTrain(ColorValue lColor)
+{
+    // The pairs of stations the selected train's stretches join depend only on the tables and
+    // the train, not on the view: they are looked up once, and each frame replays them.
+    const TrainRecord &train = m_state.TrainTable[m_state.nSelectTrain];
+    auto same = [](const QString &now, const QString &then) {
+        return now.constData() == then.constData() && now.size() == then.size();
+    };
+    if (!m_trainPath.valid || m_trainPath.train != m_state.nSelectTrain ||
+        !same(train.strTrainCourse, m_trainPath.course) ||
+        !same(train.strTrainKind, m_trainPath.kind)) {
+        m_trainPath = {};
+        m_trainPath.train = m_state.nSelectTrain;
+        m_trainPath.course = train.strTrainCourse;
+        m_trainPath.kind = train.strTrainKind;
+        const StationNameIndex &stations = m_state.StationIndex();
+        const bool shinkansenTrain = train.strTrainKind == kShinkansen;
+        walkTrainStretches(train.strTrainCourse, [&](const RouteRecord &route,
+                                                     QStringView stretch) {
+            // As DrawMapCourse draws a stretch of the selected train.
+            const bool doubleWidth = shinkansenTrain && route.strRouteName.endsWith(kShinkansen);
+            walkCourse(stations, stretch, [&](qint16 p, qint16 q) {
+                m_trainPath.pairs.push_back({p, q, doubleWidth});
+            });
+        });
+        m_trainPath.valid = true;
+    }
+
+    for (int i = 1; i <= m_state.nStationCount; ++i)
+        m_state.StationTable[i].nStationState = false;
+    const QRgb color = PixelColor(lColor);
+    for (const TrainPath::Pair &pair : m_trainPath.pairs) {
+        if (pair.p != 0)
+            m_state.StationTable[pair.p].nStationState = true;
+        if (pair.q != 0)
+            m_state.StationTable[pair.q].nStationState = true;
+        if (pair.p != 0 && pair.q != 0) {
+            const StationRecord &from = m_state.StationTable[pair.p];
+            const StationRecord &to = m_state.StationTable[pair.q];
+            drawSegment(QPoint(from.nStationX, from.nStationY), QPoint(to.nStationX, to.nStationY),
+                        color, pair.doubleWidth);
+        }
     }
 }
 

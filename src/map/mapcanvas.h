@@ -1,12 +1,14 @@
 #pragma once
 
 #include "listhighlight.h"
+#include "maptiles.h"
 #include "publicmodule.h"
 
 #include <QImage>
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <vector>
 
 struct MapView;
@@ -26,16 +28,19 @@ public:
 
     // Recomposes the whole picture: background, every route in view in black, every station in
     // view, then the selected route, train and station in their colours. The part before the
-    // selection is kept and reused while the view, the tables and the station colour stay the
-    // same, so drawings in between (the lists' picks) never show through.
+    // selection is the same picture of all of Japan for every view at one magnification; it is
+    // kept as tiles and copied, and dropped when the tables, the colours, the size or the
+    // magnification change. Drawings in between (the lists' picks) never show through.
     void DrawMap();
 
-    // Draws station nPoint's circle in the fill colour when it is in view; nothing for row 0.
+    // Draws station nPoint's circle in the fill colour, as far as it reaches into the picture;
+    // nothing for row 0.
     void DrawMapPoint(qint16 nPoint, ColorValue lFillColor);
 
     // Draws a course as segments from station to station in lColor and sets the on-course flag of
-    // every station of each pair to bOnTheCourse. A segment is drawn only when one of its ends is
-    // in view. Lines of routes whose name ends in "新幹線" are two pixels wide.
+    // every station of each pair to bOnTheCourse. Every segment is drawn as far as it crosses the
+    // picture, whether its ends are in view or not. Lines of routes whose name ends in "新幹線"
+    // are two pixels wide.
     void DrawMapCourse(QStringView strName, QStringView strcourse, ColorValue lColor,
                        bool bOnTheCourse);
 
@@ -47,18 +52,19 @@ public:
     // Colours each station named in a train's running section by its stop mark.
     void DrawCourseStations(QStringView strCourse);
 
+    // How many tiles of the picture without selection are held (for tests of the cache).
+    std::size_t baseTileCount() const { return m_tiles.tileCount(); }
+
 private:
     // What the base picture (background, routes in black, station points) depends on besides
     // the station and route tables.
-    struct BaseView
+    struct BaseKey
     {
-        qint16 left = 0, top = 0, clipWidth = 0, clipHeight = 0; // the frame of the picture
-        qint16 viewLeft = 0, viewTop = 0, viewRight = 0, viewBottom = 0;
         qint16 scale = 0;
         int width = -1, height = -1;
         bool trainSelected = false; // routes' stop marks are dropped only with a train selected
-        ColorValue stationColor = 0;
-        bool operator==(const BaseView &) const = default;
+        std::array<ColorValue, kColorSlotCount> colors{};
+        bool operator==(const BaseKey &) const = default;
     };
     // The fields of a station or route row that the base is drawn from. Names and courses are
     // held, not copied, and compared by identity: a change to one detaches it.
@@ -73,30 +79,55 @@ private:
         qint16 minX, minY, maxX, maxY;
     };
 
-    void drawBackground(qint16 left, qint16 top, qint16 clipWidth, qint16 clipHeight);
     void setListMode(ListWindow list, HighlightMode mode);
-    // DrawMapCourse with the station index taken once by the caller. Rows whose on-course flag
-    // it sets are marked in `touched` when given.
+    // Calls pair(p, q) for each pair of consecutive stations of a course, in order: the indices
+    // of both names, 0 for a name that is no station.
+    template <typename Pair>
+    void walkCourse(const StationNameIndex &stations, QStringView strcourse, Pair pair) const;
+    // DrawMapCourse with the station index taken once by the caller.
     void drawCourse(const StationNameIndex &stations, QStringView strName, QStringView strcourse,
-                    ColorValue lColor, bool bOnTheCourse, std::vector<char> *touched = nullptr);
-    bool baseDescribes(const BaseView &view) const;
-    void composeBase(const BaseView &view);
-    void restoreBase();
+                    ColorValue lColor, bool bOnTheCourse);
+    // A segment between two map points, as far as it crosses the picture.
+    void drawSegment(QPoint from, QPoint to, QRgb color, bool doubleWidth);
+    // Calls stretchOf(route, stretch) for each stretch of a route that the selected train's
+    // running section uses, in drawing order.
+    template <typename Stretch>
+    void walkTrainStretches(QStringView strDrawTrainCourse, Stretch stretchOf) const;
+    // DrawMapSelectTrain of the selected train in DrawMap, from the pairs looked up once.
+    void drawSelectedTrain(ColorValue lColor);
+    bool baseDescribes(const BaseKey &key) const;
+    void rebuildBase(const BaseKey &key);
 
     PublicModule &m_state;
     MapView &m_view;
     QImage m_image;
     ListHighlight *m_lists = nullptr;
 
-    // The base picture of the last DrawMap and what it was composed from. Composing it draws every
-    // route segment in view, many times the cost of copying a frame on a full network, so a
-    // DrawMap with the same view, data and colour copies it and draws only the selection.
-    QImage m_base;
+    // The picture without selection, as tiles, and what it was made from. Composing it draws
+    // every route segment in view, many times the cost of copying a frame on a full network.
+    MapTiles m_tiles;
     bool m_baseValid = false;
-    BaseView m_baseView;
+    BaseKey m_baseKey;
     std::vector<BaseStation> m_baseStations;
     std::vector<BaseRoute> m_baseRoutes;
-    std::vector<qint16> m_baseOffCourse; // rows whose on-course flag the route pass clears
+    // For each route row, the stations whose on-course flag drawing it in black clears.
+    std::vector<std::vector<qint16>> m_routeStations;
+
+    // The station pairs of the selected train's stretches, valid while the tables, the train's
+    // row and its course and kind stay the same.
+    struct TrainPath
+    {
+        struct Pair
+        {
+            qint16 p = 0, q = 0;
+            bool doubleWidth = false;
+        };
+        bool valid = false;
+        qint16 train = 0;
+        QString course, kind;
+        std::vector<Pair> pairs;
+    };
+    TrainPath m_trainPath;
 };
 
 // A colour of the data store (0x00BBGGRR) as a pixel value.

@@ -62,6 +62,16 @@ TEST_F(FrameTest, FirstRunCentresOnTokyoAndWritesEverySection)
     EXPECT_EQ(profile.readString(u8("frmMap"), u8("Visible"), QString(), 9), u8("True"));
     EXPECT_EQ(frame->mdiArea()->activeSubWindow(), map()->subWindow());
     EXPECT_EQ(state.nSelectStation + state.nSelectRoute + state.nSelectTrain, 0);
+    // The centre is the map window's to write, when it closes; a run killed now starts the next
+    // time at the default centre.
+    for (const char *key : {"nViewCenterX", "nViewCenterY"})
+        EXPECT_EQ(ProfileFile(ini()).readString(u8("frmMap"), u8(key), u8("none"), 9), u8("none"))
+            << key;
+    frame->close();
+    EXPECT_EQ(ProfileFile(ini()).readString(u8("frmMap"), u8("nViewCenterX"), QString(), 9),
+              u8("1739"));
+    EXPECT_EQ(ProfileFile(ini()).readString(u8("frmMap"), u8("nViewCenterY"), QString(), 9),
+              u8("2023"));
 }
 
 TEST_F(FrameTest, SettingsRestoreCentreAndMagnificationAndOddScalesReadAsOne)

@@ -1,15 +1,19 @@
+#include "course.h"
 #include "listhighlight.h"
 #include "mapcanvas.h"
 #include "mappicture.h"
+#include "maptiles.h"
 #include "mapview.h"
 #include "publicmodule.h"
 #include "raster.h"
+#include "startup.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,10 +137,48 @@ TEST_F(CanvasTest, NoSelectionDrawsBlackRoutesUnselectedStationsAndListsNever)
     EXPECT_EQ(pixel(150, 100), kBlack);               // B–C
     EXPECT_EQ(pixel(200, 50), kBlack);                // B–D after the break
     EXPECT_EQ(pixel(200, 100), background(200, 100)); // no C–D across the break
-    EXPECT_EQ(pixel(300, 150), background(300, 150)); // F–G: both ends out of view
+    EXPECT_EQ(pixel(300, 150), kBlack);               // F–G: both ends out of view, across it
     EXPECT_EQ(pixel(100, 250), slotPixel(lColorNoSelectStation));
     for (ListWindow list : {ListWindow::Station, ListWindow::Route, ListWindow::Train})
         EXPECT_EQ(lists.modes[list], HighlightMode::Never);
+}
+
+// Lines and circles reach the picture's edge whether or not their stations are in view.
+TEST_F(CanvasTest, LinesAndCirclesReachingIntoTheViewAreDrawnToTheEdge)
+{
+    addStation("J", 1, 1297, 1950); // screen (-3, 100), radius 6: its right part is in view
+    addStation("K", 5, 1350, 2149); // screen (50, 299): the bottom row, a limit of the view
+    addStation("L", 5, 1350, 2153); // screen (50, 303), radius 2: reaches row 301, not in view
+    state.RebuildStationIndex();
+    canvas.DrawMap();
+    // F(-50,150)–G(450,150) crosses the whole picture.
+    for (int x : {0, 1, 200, 398, 399})
+        EXPECT_EQ(pixel(x, 150), kBlack) << x;
+    const QRgb orange = rgb(kDefaultColors[lColorNoSelectStation]);
+    EXPECT_EQ(pixel(0, 100), orange);                 // 3 from J's centre: fill
+    EXPECT_EQ(pixel(2, 100), orange);                 // 5 from it: fill
+    EXPECT_EQ(pixel(3, 100), kBlack);                 // 6 from it: the outline
+    EXPECT_EQ(pixel(4, 100), background(4, 100));     // 7 from it: outside
+    EXPECT_EQ(pixel(0, 95), kBlack);                  // the outline at the top of the cut part
+    EXPECT_EQ(pixel(0, 94), background(0, 94));
+    EXPECT_EQ(pixel(50, 299), orange);                // K's centre on the last row
+    EXPECT_EQ(pixel(50, 297), kBlack);                // K's outline above it
+
+    // The selection's circles and lines likewise: the picked station, and a train whose only
+    // pair lies outside the view on both sides.
+    state.nSelectStation = state.nStationCount - 2; // J
+    canvas.DrawMap();
+    EXPECT_EQ(pixel(0, 100), rgb(kDefaultColors[lColorSelectStation]));
+    state.nSelectStation = 0;
+    selectTrain("特急", "F～G");
+    canvas.DrawMap();
+    for (int x : {0, 200, 399})
+        EXPECT_EQ(pixel(x, 150), kRed) << x;
+    // The list windows draw over the picture with the same primitives.
+    canvas.DrawMapPoint(state.nStationCount - 2, 0x00FFFF);
+    EXPECT_EQ(pixel(0, 100), rgb(0x00FFFF));
+    canvas.DrawMapCourse(u8("Z線"), u8("F～G"), 0xFF0000, false);
+    EXPECT_EQ(pixel(200, 150), rgb(0xFF0000));
 }
 
 TEST_F(CanvasTest, ShinkansenLinesAreTwoPixelsWideOthersOne)
@@ -439,6 +481,12 @@ TEST_F(CanvasTest, RepeatedDrawingsMatchAFreshCanvasWhateverChanges)
          [&] { state.nMapScale = 4, state.nSelectTrain = 0, state.nSelectStation = 2; }},
         {"scale 1", [&] { state.nMapScale = 1; }},
         {"Shinkansen train", [&] { state.nSelectStation = 0, selectTrain("新幹線", "E～C"); }},
+        {"its course changed in place",
+         [&] { state.TrainTable[state.nSelectTrain].strTrainCourse = u8("A～B●～D"); }},
+        {"its kind changed in place",
+         [&] { state.TrainTable[state.nSelectTrain].strTrainKind = u8("特急"); }},
+        {"another train of the same course",
+         [&] { selectTrain("新幹線", "A～B●～D"); }},
         {"no selection", [&] { state.nSelectTrain = 0; }},
         {"station colour", [&] { state.lColor[lColorNoSelectStation] = 0x445566; }},
         {"station moved", [&] { state.StationTable[2].nStationX += 30; }},
@@ -573,5 +621,276 @@ TEST(Raster, LinesSetTheNearestPixelOnEveryStepInEitherDirection)
         reversed.fill(Qt::white);
         raster::drawLine(reversed, b, a, qRgb(255, 0, 0));
         ASSERT_EQ(reversed, drawn);
+    }
+}
+
+namespace {
+
+// The bundled data set, read once: the tests below look at the real network.
+const PublicModule &bundledData()
+{
+    static const PublicModule data = [] {
+        PublicModule loaded;
+        testsupport::MessageLog log;
+        if (!RunStartup(loaded, AppPathFromFolder(testsupport::sourcePath("data")), log.sink()))
+            throw std::runtime_error("the bundled data do not load");
+        loaded.lColor = kDefaultColors;
+        return loaded;
+    }();
+    return data;
+}
+
+qint16 trainNamed(const PublicModule &state, const QString &name)
+{
+    for (qint16 i = 1; i <= state.nTrainCount; ++i) {
+        if (state.TrainTable[i].strTrainName == name)
+            return i;
+    }
+    return 0;
+}
+
+qint16 routeNamed(const PublicModule &state, const QString &name)
+{
+    for (qint16 i = 1; i <= state.nRouteCount; ++i) {
+        if (state.RouteTable[i].strRouteName == name)
+            return i;
+    }
+    return 0;
+}
+
+enum class Pick { None, Train, Route, Station };
+
+const char *pickName(Pick pick)
+{
+    switch (pick) {
+    case Pick::None:
+        return "no pick";
+    case Pick::Train:
+        return "のぞみ";
+    case Pick::Route:
+        return "東海道本線";
+    case Pick::Station:
+        return "東京";
+    }
+    return "";
+}
+
+void makePick(PublicModule &state, Pick pick)
+{
+    state.nSelectStation = state.nSelectRoute = state.nSelectTrain = 0;
+    if (pick == Pick::Train)
+        state.nSelectTrain = trainNamed(state, u8("のぞみ"));
+    else if (pick == Pick::Route)
+        state.nSelectRoute = routeNamed(state, u8("東海道本線"));
+    else if (pick == Pick::Station)
+        state.nSelectStation = FindFirstStationNo(state, u"東京");
+}
+
+void clearOnCourseFlags(PublicModule &state)
+{
+    for (StationRecord &station : state.StationTable)
+        station.nStationState = false;
+}
+
+class BundledMapTest : public ::testing::Test
+{
+protected:
+    PublicModule state = bundledData();
+    MapView view;
+};
+
+} // namespace
+
+// Between 新横浜 and 小田原 at magnification 8 no station of the Tokaido lines is in view; the
+// selected train's line still crosses the picture from its bottom edge to its top edge.
+TEST_F(BundledMapTest, NozomiCrossesTheViewBetweenShinYokohamaAndOdawara)
+{
+    state.nMapScale = 8;
+    state.nSelectTrain = trainNamed(state, u8("のぞみ"));
+    ASSERT_NE(state.nSelectTrain, 0);
+    view.setDrawingSize(500, 300);
+    view.nViewCenterX = 1681;
+    view.nViewCenterY = 2082;
+    MapCanvas canvas(state, view);
+    canvas.DrawMap();
+    const QImage &image = canvas.image();
+    auto redInRow = [&](int y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == kRed)
+                return true;
+        }
+        return false;
+    };
+    auto blackInColumn = [&](int x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) == kBlack)
+                return true;
+        }
+        return false;
+    };
+    for (int y : {0, 150, 299})
+        EXPECT_TRUE(redInRow(y)) << y;
+    for (int x : {0, 499}) // the conventional lines leave at both sides
+        EXPECT_TRUE(blackInColumn(x)) << x;
+}
+
+// The picture of a view is a window onto one picture of Japan per magnification: a small view
+// shows exactly the pixels a larger view has at the same place, with any pick.
+TEST_F(BundledMapTest, SmallViewShowsTheSameRegionOfALargerView)
+{
+    std::uint32_t seed = 7;
+    auto next = [&seed](int range) {
+        return int((seed = seed * 1103515245u + 12345u) >> 8) % range;
+    };
+    constexpr int kBigWidth = 960, kBigHeight = 720, kWidth = 208, kHeight = 128;
+    for (const qint16 scale : {1, 2, 4, 8}) {
+        for (const Pick pick : {Pick::None, Pick::Train, Pick::Route, Pick::Station}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", " << pickName(pick));
+            state.nMapScale = scale;
+            makePick(state, pick);
+            // Around 小田原 and 熱海: the Tokaido lines, stations near every edge.
+            view.setDrawingSize(kBigWidth, kBigHeight);
+            view.nViewCenterX = 1640;
+            view.nViewCenterY = 2120;
+            clearOnCourseFlags(state);
+            MapCanvas big(state, view);
+            big.DrawMap();
+            const QImage whole = big.image().copy();
+            const qint16 bigLeft = state.nViewLeft, bigTop = state.nViewTop;
+            for (int round = 0; round < 6; ++round) {
+                const int dx = next((kBigWidth - kWidth) / scale + 1);
+                const int dy = next((kBigHeight - kHeight) / scale + 1);
+                SCOPED_TRACE(testing::Message() << "offset " << dx << "," << dy);
+                view.setDrawingSize(kWidth, kHeight);
+                view.nViewCenterX = qint16(bigLeft + dx + kWidth / 2 / scale);
+                view.nViewCenterY = qint16(bigTop + dy + kHeight / 2 / scale);
+                clearOnCourseFlags(state);
+                MapCanvas small(state, view);
+                small.DrawMap();
+                ASSERT_EQ(state.nViewLeft, bigLeft + dx);
+                ASSERT_TRUE(small.image() ==
+                            whole.copy(dx * scale, dy * scale, kWidth, kHeight));
+            }
+        }
+    }
+}
+
+// A canvas that keeps what it drew shows, frame after frame of a drag, what a new canvas draws
+// from scratch, and leaves the same on-course flags: at every magnification, with each pick,
+// after the data are read again and after a colour changes.
+TEST_F(BundledMapTest, RandomDragsMatchAFreshCanvas)
+{
+    std::uint32_t seed = 2024;
+    auto next = [&seed](int range) {
+        return int((seed = seed * 1103515245u + 12345u) >> 8) % range;
+    };
+    view.setDrawingSize(320, 200);
+    MapCanvas kept(state, view);
+    auto drag = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (next(5) == 0) {
+                // A release: the centre takes the picture's middle, the drag starts again.
+                view.nDragOffsetX = view.nDragOffsetY = 0;
+                view.nViewCenterX = qint16((state.nViewLeft + state.nViewRight) / 2);
+                view.nViewCenterY = qint16((state.nViewTop + state.nViewBottom) / 2);
+            }
+            view.nDragOffsetX = float(next(1201) - 600) + 0.5f * float(next(2));
+            view.nDragOffsetY = float(next(801) - 400);
+            const std::vector<bool> before = onCourseFlags(state);
+            kept.DrawMap();
+            const QImage drawn = kept.image().copy();
+            const std::vector<bool> after = onCourseFlags(state);
+            setOnCourseFlags(state, before);
+            MapCanvas fresh(state, view);
+            fresh.DrawMap();
+            ASSERT_TRUE(drawn == fresh.image())
+                << "frame " << frame << " at " << state.nViewLeft << "," << state.nViewTop;
+            ASSERT_EQ(after, onCourseFlags(state));
+        }
+    };
+    for (const qint16 scale : {1, 2, 4, 8}) {
+        for (const Pick pick : {Pick::None, Pick::Train, Pick::Route, Pick::Station}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", " << pickName(pick));
+            state.nMapScale = scale;
+            makePick(state, pick);
+            view.nViewCenterX = 1681;
+            view.nViewCenterY = 2082;
+            drag(8);
+        }
+    }
+
+    // The data read again: equal names in new strings, 東京 and its neighbours moved.
+    PublicModule reloaded = bundledData();
+    for (StationRecord &station : reloaded.StationTable) {
+        station.strStationName = u8(qPrintable(station.strStationName));
+        if (std::abs(station.nStationX - 1739) < 40 && std::abs(station.nStationY - 2023) < 40)
+            station.nStationX += 25;
+    }
+    for (RouteRecord &route : reloaded.RouteTable)
+        route.strRouteCourse = u8(qPrintable(route.strRouteCourse));
+    state.StationTable = reloaded.StationTable;
+    state.RouteTable = reloaded.RouteTable;
+    for (const Pick pick : {Pick::None, Pick::Train}) {
+        SCOPED_TRACE(testing::Message() << "reloaded, " << pickName(pick));
+        makePick(state, pick);
+        state.nMapScale = 2;
+        view.nViewCenterX = 1739;
+        view.nViewCenterY = 2023;
+        drag(6);
+    }
+    for (const ColorSlot slot : {lColorNoSelectStation, lColorSelectTrain, lColorSelectStation}) {
+        SCOPED_TRACE(testing::Message() << "colour " << int(slot));
+        state.lColor[slot] = 0x123456 + 0x010101 * unsigned(slot);
+        makePick(state, Pick::Station);
+        state.nMapScale = 4;
+        drag(4);
+    }
+}
+
+// The tiles a view is copied from hold exactly what drawing the scene into the view from
+// scratch gives, wherever the view lies relative to the tiles' grid.
+TEST(MapTiles, PaintedViewsEqualTheSceneDrawnFromScratch)
+{
+    const PublicModule &state = bundledData();
+    std::uint32_t seed = 5;
+    auto next = [&seed](int range) {
+        return int((seed = seed * 1103515245u + 12345u) >> 8) % range;
+    };
+    for (const int scale : {1, 2, 4, 8}) {
+        SCOPED_TRACE(scale);
+        for (int round = 0; round < 8; ++round) {
+            // Origins left of and above the map too, where the scene is sea.
+            const QPoint origin((1700 - 400 + next(800)) * scale - next(3000),
+                                (2050 - 300 + next(600)) * scale - next(3000));
+            MapTiles tiles;
+            MapTiles::Scene scene;
+            scene.scale = scale;
+            scene.routeColor = kBlack;
+            scene.stationColor = kRed;
+            scene.outlineColor = kBlack;
+            // One long zigzag route through every seventh station, some parts two pixels wide.
+            MapTiles::Route route;
+            route.minX = route.maxX = state.StationTable[1].nStationX;
+            route.minY = route.maxY = state.StationTable[1].nStationY;
+            for (qint16 i = 2; i <= state.nStationCount; i += 7) {
+                const StationRecord &a = state.StationTable[i - 1], &b = state.StationTable[i];
+                route.segments.push_back({QPoint(a.nStationX, a.nStationY),
+                                          QPoint(b.nStationX, b.nStationY), i % 3 == 0});
+                route.minX = std::min({route.minX, int(a.nStationX), int(b.nStationX)});
+                route.maxX = std::max({route.maxX, int(a.nStationX), int(b.nStationX)});
+                route.minY = std::min({route.minY, int(a.nStationY), int(b.nStationY)});
+                route.maxY = std::max({route.maxY, int(a.nStationY), int(b.nStationY)});
+            }
+            scene.routes.push_back(route);
+            for (qint16 i = 1; i <= state.nStationCount; ++i)
+                scene.stations.push_back({QPoint(state.StationTable[i].nStationX,
+                                                 state.StationTable[i].nStationY),
+                                          StationRadius(state.StationTable[i].nStationRank, qint16(scale))});
+            tiles.reset(scene);
+            QImage painted(300, 200, QImage::Format_RGB32), composed(300, 200, QImage::Format_RGB32);
+            tiles.paint(painted, origin);
+            tiles.compose(composed, origin);
+            ASSERT_TRUE(painted == composed) << origin.x() << "," << origin.y();
+        }
     }
 }
