@@ -154,7 +154,7 @@ TEST_F(CanvasTest, LinesAndCirclesReachingIntoTheViewAreDrawnToTheEdge)
     // F(-50,150)–G(450,150) crosses the whole picture.
     for (int x : {0, 1, 200, 398, 399})
         EXPECT_EQ(pixel(x, 150), kBlack) << x;
-    const QRgb orange = rgb(kDefaultColors[lColorNoSelectStation]);
+    const QRgb orange = slotPixel(lColorNoSelectStation);
     EXPECT_EQ(pixel(0, 100), orange);                 // 3 from J's centre: fill
     EXPECT_EQ(pixel(2, 100), orange);                 // 5 from it: fill
     EXPECT_EQ(pixel(3, 100), kBlack);                 // 6 from it: the outline
@@ -168,17 +168,17 @@ TEST_F(CanvasTest, LinesAndCirclesReachingIntoTheViewAreDrawnToTheEdge)
     // pair lies outside the view on both sides.
     state.nSelectStation = state.nStationCount - 2; // J
     canvas.DrawMap();
-    EXPECT_EQ(pixel(0, 100), rgb(kDefaultColors[lColorSelectStation]));
+    EXPECT_EQ(pixel(0, 100), slotPixel(lColorSelectStation));
     state.nSelectStation = 0;
     selectTrain("特急", "F～G");
     canvas.DrawMap();
     for (int x : {0, 200, 399})
-        EXPECT_EQ(pixel(x, 150), kRed) << x;
+        EXPECT_EQ(pixel(x, 150), kTrainColour) << x;
     // The list windows draw over the picture with the same primitives.
     canvas.DrawMapPoint(state.nStationCount - 2, 0x00FFFF);
-    EXPECT_EQ(pixel(0, 100), rgb(0x00FFFF));
+    EXPECT_EQ(pixel(0, 100), ExpectedPixel(0x00FFFF));
     canvas.DrawMapCourse(u8("Z線"), u8("F～G"), 0xFF0000, false);
-    EXPECT_EQ(pixel(200, 150), rgb(0xFF0000));
+    EXPECT_EQ(pixel(200, 150), ExpectedPixel(0xFF0000));
 }
 
 TEST_F(CanvasTest, ShinkansenLinesAreTwoPixelsWideOthersOne)
