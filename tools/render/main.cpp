@@ -1,14 +1,15 @@
-// quelbrin-render: draws the map as the map window does and writes it as a PNG picture, without
-// any window. For README pictures, tests and anyone without a display.
+// quelbrin-render: draws the map as the map window does and writes it as a PNG or PDF picture,
+// without any window. For README pictures, tests and anyone without a display.
 
 #include "course.h"
-#include "mapcanvas.h"
+#include "mapexporter.h"
 #include "mapview.h"
+#include "picturefile.h"
 #include "publicmodule.h"
 #include "startup.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -54,11 +55,23 @@ std::optional<std::pair<int, int>> parsePair(const QString &text, QChar separato
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The legend's text needs fonts, hence a GUI application; it never shows a window, so it
+    // runs on the offscreen platform whatever display there is or is not.
+    // Its start-up notes about the session (no runtime folder outside a desktop session) are
+    // not the renderer's to print: standard error carries only its own messages.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QtMessageHandler defaultHandler = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtFatalMsg)
+                std::fprintf(stderr, "%s\n", qPrintable(text));
+        });
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(defaultHandler);
     QCoreApplication::setApplicationName(QStringLiteral("quelbrin-render"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Draws the Quelbrin map into a PNG picture."));
+    parser.setApplicationDescription(
+        QStringLiteral("Draws the Quelbrin map into a PNG picture, or PDF for a FILE ending in .pdf."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption dataOption(
         QStringLiteral("data"),
@@ -83,11 +96,22 @@ int main(int argc, char *argv[])
     const QCommandLineOption trainOption(QStringLiteral("train"),
                                          QStringLiteral("Select a train by index or name."),
                                          QStringLiteral("N|NAME"));
+    const QCommandLineOption extentOption(
+        QStringLiteral("extent"),
+        QStringLiteral("What to draw: the view of --center and --size, the whole of Japan, or "
+                       "the selected station, route or train with a margin (default view)."),
+        QStringLiteral("view|japan|pick"), QStringLiteral("view"));
+    const QCommandLineOption legendOption(QStringLiteral("legend"),
+                                          QStringLiteral("Add a legend in the top-left corner."));
+    const QCommandLineOption scaleBarOption(
+        QStringLiteral("scale-bar"), QStringLiteral("Add a scale bar in the bottom-right corner."));
     const QCommandLineOption outputOption(
         QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("The PNG file to write."), QStringLiteral("FILE"));
+        QStringLiteral("The file to write: PDF when its name ends in .pdf, otherwise PNG."),
+        QStringLiteral("FILE"));
     parser.addOptions({dataOption, centerOption, scaleOption, sizeOption, stationOption,
-                       routeOption, trainOption, outputOption});
+                       routeOption, trainOption, extentOption, legendOption, scaleBarOption,
+                       outputOption});
 
     // Usage errors exit with 2 and data failures with 1, so a script can tell them apart; Qt's
     // own handling would exit with 1 for both.
@@ -114,6 +138,21 @@ int main(int argc, char *argv[])
     const int scale = parser.value(scaleOption).toInt(&scaleOk);
     if (!scaleOk || (scale != 1 && scale != 2 && scale != 4 && scale != 8))
         return usageError(QStringLiteral("--scale must be 1, 2, 4 or 8"));
+    const QString extentName = parser.value(extentOption);
+    PictureRequest request;
+    request.magnification = scale;
+    request.legend = parser.isSet(legendOption);
+    request.scaleBar = parser.isSet(scaleBarOption);
+    if (extentName == QStringLiteral("view"))
+        request.extent = PictureExtent::View;
+    else if (extentName == QStringLiteral("japan"))
+        request.extent = PictureExtent::Japan;
+    else if (extentName == QStringLiteral("pick"))
+        request.extent = PictureExtent::Pick;
+    else
+        return usageError(QStringLiteral("--extent must be view, japan or pick"));
+    if (request.extent == PictureExtent::Pick && selectionCount == 0)
+        return usageError(QStringLiteral("--extent pick needs --station, --route or --train"));
     const auto size = parsePair(parser.value(sizeOption).toLower(), u'x');
     if (!size || size->first < 1 || size->second < 1 || size->first > 16384 || size->second > 16384)
         return usageError(QStringLiteral("--size must be WxH, each 1 to 16384"));
@@ -171,10 +210,16 @@ int main(int argc, char *argv[])
         selection.target = *row;
     }
 
-    MapCanvas canvas(state, view);
-    canvas.DrawMap();
-    if (!canvas.image().save(parser.value(outputOption), "PNG")) {
-        printError(QStringLiteral("cannot write ") + parser.value(outputOption));
+    const QString output = parser.value(outputOption);
+    MapExporter exporter(state, view, request);
+    if (!exporter.refusal().isEmpty()) {
+        printError(QStringLiteral("cannot write ") + output + QStringLiteral(": ") +
+                   exporter.refusal());
+        return 1;
+    }
+    const ExportResult result = WritePictureFile(exporter, output);
+    if (result.status != ExportResult::Written) {
+        printError(QStringLiteral("cannot write ") + output);
         return 1;
     }
     return 0;
