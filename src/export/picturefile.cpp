@@ -90,7 +90,9 @@ ExportResult WritePdf(MapExporter &exporter, QIODevice &device, const QString &n
     int done = 0;
     const bool complete = exporter.render(
         [&](const QImage &band, int top) {
-            painter.drawImage(QPoint(0, top), band);
+            // The target given in full: the PDF engine would otherwise size the image by its
+            // own resolution, not the page's.
+            painter.drawImage(QRectF(0, top, band.width(), band.height()), band);
             ++done;
             return !progress || progress(done, total);
         },
