@@ -119,6 +119,8 @@ struct PublicModule
     qint16 nSelectStation = 0;
     qint16 nSelectRoute = 0;
     qint16 nSelectTrain = 0;
+    // Leaves no station, route or train selected.
+    void ClearSelection() { nSelectStation = nSelectRoute = nSelectTrain = 0; }
 
     std::array<ColorValue, kColorSlotCount> lColor{};
 

@@ -1,12 +1,7 @@
 #include "dlgsearch.h"
 
-#include "dlgstation.h"
-#include "frminforoute.h"
-#include "frminfostation.h"
-#include "frminfotrain.h"
+#include "entrytext.h"
 #include "frmmap.h"
-#include "listgrid.h"
-#include "mapview.h"
 #include "programwindows.h"
 #include "publicmodule.h"
 
@@ -21,40 +16,27 @@ namespace {
 constexpr qint16 kRouteCodeBase = 10000;
 constexpr qint16 kTrainCodeBase = 20000;
 
-QString gridSection(const frmInfoList *list, qint16 n)
-{
-    if (!list)
-        return QString();
-    const int row = FindGridRow(*list->grdInfo, n);
-    return row != 0 ? list->grdInfo->cellText(row, 3) : QString();
-}
-
 } // namespace
 
-std::vector<SearchEntry> SearchEntries(const PublicModule &state, const ProgramWindows &windows,
-                                       const QString &text)
+std::vector<SearchEntry> SearchEntries(const PublicModule &state, const QString &text)
 {
     std::vector<SearchEntry> entries;
     for (qint16 i = 1; i <= state.nStationCount; ++i) {
         const StationRecord &station = state.StationTable[i];
         if (station.strStationKana.contains(text) || station.strStationName.contains(text))
-            entries.push_back({station.strStationName + u'（' + station.strStationKana + u'／' +
-                                   station.strStationPref + u'）',
-                               i});
+            entries.push_back({EntryCaption(state, ListWindow::Station, i), i});
     }
     for (qint16 i = 1; i <= state.nRouteCount; ++i) {
         const RouteRecord &route = state.RouteTable[i];
         if (route.strRouteKana.contains(text) || route.strRouteName.contains(text))
-            entries.push_back({route.strRouteName + u'［' + gridSection(windows.route, i) +
-                                   QStringLiteral("］ "),
+            entries.push_back({EntryCaption(state, ListWindow::Route, i) + u' ',
                                qint16(kRouteCodeBase + i)});
     }
     for (qint16 i = 1; i <= state.nTrainCount; ++i) {
         const TrainRecord &train = state.TrainTable[i];
         if (train.strTrainKana.contains(text) || train.strTrainName.contains(text))
-            entries.push_back({train.strTrainKind + u' ' + train.strTrainName + u'［' +
-                                   gridSection(windows.train, i) + u'］',
-                               qint16(kTrainCodeBase + i)});
+            entries.push_back(
+                {EntryCaption(state, ListWindow::Train, i), qint16(kTrainCodeBase + i)});
     }
     return entries;
 }
@@ -129,7 +111,7 @@ void dlgSearch::SearchButton_Click()
     if (text.isEmpty())
         return;
     lbxResultList->clear();
-    for (const SearchEntry &entry : SearchEntries(m_state, m_windows, text)) {
+    for (const SearchEntry &entry : SearchEntries(m_state, text)) {
         auto *item = new QListWidgetItem(entry.text);
         item->setData(Qt::UserRole, int(entry.code));
         lbxResultList->addItem(item);
@@ -146,48 +128,16 @@ void dlgSearch::chooseEntry()
     if (selected.isEmpty())
         return;
     const int code = selected.first()->data(Qt::UserRole).toInt();
-    m_state.nSelectStation = 0;
-    m_state.nSelectRoute = 0;
-    m_state.nSelectTrain = 0;
-    if (code >= 1 && code <= m_state.nStationCount) {
-        const qint16 n = qint16(code);
-        const StationRecord &station = m_state.StationTable[n];
-        m_state.nSelectStation = n;
-        if (m_windows.map)
-            SetMapCenter(m_state, m_windows.map->view(), station.nStationX, station.nStationY);
-        if (m_windows.station)
-            m_windows.station->HighlightSelectStation(n, u"Draw");
-        selectListRow(ListWindow::Station, n);
-    } else if (code > kRouteCodeBase && code <= kRouteCodeBase + m_state.nRouteCount) {
-        const qint16 n = qint16(code - kRouteCodeBase);
-        const RouteRecord &route = m_state.RouteTable[n];
-        m_state.nSelectRoute = n;
-        if (m_windows.route)
-            m_windows.route->grdInfo_DblClick();
-        selectListRow(ListWindow::Route, n);
-        m_windows.setMapCaption(
-            QString(route.strRouteName + u'［' + gridSection(m_windows.route, n) + u'］'));
-    } else if (code > kTrainCodeBase && code <= kTrainCodeBase + m_state.nTrainCount) {
-        const qint16 n = qint16(code - kTrainCodeBase);
-        const TrainRecord &train = m_state.TrainTable[n];
-        m_state.nSelectTrain = n;
-        if (m_windows.train)
-            m_windows.train->grdInfo_DblClick();
-        selectListRow(ListWindow::Train, n);
-        m_windows.setMapCaption(QString(train.strTrainKind + u' ' + train.strTrainName + u'［' +
-                                        gridSection(m_windows.train, n) + u'］'));
-    }
+    if (code >= 1 && code <= m_state.nStationCount)
+        m_windows.pickAndCentre(ListWindow::Station, qint16(code));
+    else if (code > kRouteCodeBase && code <= kRouteCodeBase + m_state.nRouteCount)
+        m_windows.pickAndCentre(ListWindow::Route, qint16(code - kRouteCodeBase));
+    else if (code > kTrainCodeBase && code <= kTrainCodeBase + m_state.nTrainCount)
+        m_windows.pickAndCentre(ListWindow::Train, qint16(code - kTrainCodeBase));
+    else
+        m_state.ClearSelection();
     bResultChosen = true;
     dismiss();
-}
-
-void dlgSearch::selectListRow(ListWindow kind, qint16 n)
-{
-    frmInfoList *list = m_windows.list(kind);
-    if (!list)
-        return;
-    if (const int row = FindGridRow(*list->grdInfo, n); row != 0)
-        SelectGridRow(*list->grdInfo, row);
 }
 
 void dlgSearch::Form_Deactivate()

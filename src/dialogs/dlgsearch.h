@@ -1,6 +1,5 @@
 #pragma once
 
-#include "listhighlight.h"
 #include "quelbrindialog.h"
 
 #include <QString>
@@ -21,10 +20,9 @@ struct SearchEntry
 };
 
 // Every station, then every route, then every train whose name or reading contains the text
-// exactly (no folding of case, width or kana), each kind in table order. Route and train
-// entries carry the section shown in their list window's grid.
-std::vector<SearchEntry> SearchEntries(const PublicModule &state, const ProgramWindows &windows,
-                                       const QString &text);
+// exactly (no folding of case, width or kana), each kind in table order, each as its caption
+// (a route's with a space after it).
+std::vector<SearchEntry> SearchEntries(const PublicModule &state, const QString &text);
 
 // The search dialog: finds stations, routes and trains by part of their name or reading, and
 // makes the chosen one the program's selection. It keeps its text and last results between
@@ -53,7 +51,6 @@ private:
     void txtSearchStr_Change();
     void SearchButton_Click();
     void chooseEntry();
-    void selectListRow(ListWindow kind, qint16 n);
 
     QLabel *Label1;
     QLabel *Label2;

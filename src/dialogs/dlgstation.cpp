@@ -1,9 +1,7 @@
 #include "dlgstation.h"
 
 #include "course.h"
-#include "frminforoute.h"
-#include "frminfotrain.h"
-#include "listgrid.h"
+#include "entrytext.h"
 #include "programwindows.h"
 #include "publicmodule.h"
 
@@ -25,12 +23,6 @@ const QListWidgetItem *selectedItem(const QListWidget *list)
     return items.isEmpty() ? nullptr : items.first();
 }
 
-// The section text of a list row; the row's own text when the grid has it.
-QString gridSection(const ListGrid *grid, int row, const QString &fallback)
-{
-    return grid && row > 0 ? grid->cellText(row, 3) : fallback;
-}
-
 } // namespace
 
 QString StopText(QStringView stopMark)
@@ -40,15 +32,6 @@ QString StopText(QStringView stopMark)
     if (stopMark == QStringView(u"○"))
         return QStringLiteral("(一部路線停車)");
     return QStringLiteral("(全線停車)");
-}
-
-void SelectGridRow(ListGrid &grid, int row)
-{
-    grid.setCurrentRow(row);
-    grid.setEndRow(row);
-    grid.setCurrentColumn(1);
-    grid.setEndColumn(grid.columnCount() - 1);
-    grid.setTopRow(row);
 }
 
 dlgStation::dlgStation(PublicModule &state, ProgramWindows &windows, QWidget *parent)
@@ -117,9 +100,8 @@ void dlgStation::Form_Activate()
         setWindowTitle(QStringLiteral("駅情報 - "));
         return;
     }
-    const StationRecord &station = m_state.StationTable[nTargetStation];
-    setWindowTitle(QStringLiteral("駅情報 - ") + station.strStationName + u'（' +
-                   station.strStationKana + u'／' + station.strStationPref + u'）');
+    setWindowTitle(QStringLiteral("駅情報 - ") +
+                   EntryCaption(m_state, ListWindow::Station, nTargetStation));
     m_filling = true;
     fillRouteList();
     fillTrainList();
@@ -129,16 +111,12 @@ void dlgStation::Form_Activate()
 void dlgStation::fillRouteList()
 {
     const QString &name = m_state.StationTable[nTargetStation].strStationName;
-    const ListGrid *grid = m_windows.route ? m_windows.route->grdInfo : nullptr;
     for (qint16 i = 1; i <= m_state.nRouteCount; ++i) {
         const RouteRecord &route = m_state.RouteTable[i];
         bool foundBefore = true;
         if (FindStationInCourse(route.strRouteCourse, name, foundBefore) == 0)
             continue;
-        const int row = grid ? FindGridRow(*grid, i) : 0;
-        const QString section =
-            gridSection(grid, row, RouteSectionText(route.strRouteName, route.strRouteCourse));
-        auto *item = new QListWidgetItem(route.strRouteName + u'［' + section + QStringLiteral("］ "));
+        auto *item = new QListWidgetItem(EntryCaption(m_state, ListWindow::Route, i) + u' ');
         item->setData(Qt::UserRole, int(i));
         lbxRouteList->addItem(item);
     }
@@ -147,7 +125,6 @@ void dlgStation::fillRouteList()
 void dlgStation::fillTrainList()
 {
     const QString &name = m_state.StationTable[nTargetStation].strStationName;
-    const ListGrid *grid = m_windows.train ? m_windows.train->grdInfo : nullptr;
     for (qint16 j = 1; j <= m_state.nTrainCount; ++j) {
         const TrainRecord &train = m_state.TrainTable[j];
         bool foundBefore = true;
@@ -162,10 +139,7 @@ void dlgStation::fillTrainList()
                 break;
             }
         }
-        const int row = grid ? FindGridRow(*grid, j) : 0;
-        const QString section = gridSection(grid, row, CourseSectionText(train.strTrainCourse));
-        auto *item = new QListWidgetItem(train.strTrainKind + u' ' + train.strTrainName + u'［' +
-                                         section + QStringLiteral("］ ") +
+        auto *item = new QListWidgetItem(EntryCaption(m_state, ListWindow::Train, j) + u' ' +
                                          StopText(GetStopMark(stationItem)));
         item->setData(Qt::UserRole, int(j));
         lbxTrainList->addItem(item);
@@ -174,50 +148,23 @@ void dlgStation::fillTrainList()
 
 void dlgStation::lbxRouteList_DblClick()
 {
-    const QListWidgetItem *item = selectedItem(lbxRouteList);
-    if (!item)
-        return;
-    const qint16 n = itemData(item);
-    if (n < 1 || n > m_state.nRouteCount)
-        return;
-    m_state.nSelectStation = 0;
-    m_state.nSelectRoute = n;
-    m_state.nSelectTrain = 0;
-    const RouteRecord &route = m_state.RouteTable[n];
-    QString section = RouteSectionText(route.strRouteName, route.strRouteCourse);
-    if (m_windows.route) {
-        ListGrid &grid = *m_windows.route->grdInfo;
-        if (const int row = FindGridRow(grid, n); row != 0) {
-            SelectGridRow(grid, row);
-            section = grid.cellText(row, 3);
-        }
-    }
-    m_windows.setMapCaption(QString(route.strRouteName + u'［' + section + u'］'));
-    dismiss();
+    chooseItem(lbxRouteList, ListWindow::Route, m_state.nRouteCount);
 }
 
 void dlgStation::lbxTrainList_DblClick()
 {
-    const QListWidgetItem *item = selectedItem(lbxTrainList);
+    chooseItem(lbxTrainList, ListWindow::Train, m_state.nTrainCount);
+}
+
+void dlgStation::chooseItem(const QListWidget *list, ListWindow kind, qint16 count)
+{
+    const QListWidgetItem *item = selectedItem(list);
     if (!item)
         return;
     const qint16 n = itemData(item);
-    if (n < 1 || n > m_state.nTrainCount)
+    if (n < 1 || n > count)
         return;
-    m_state.nSelectStation = 0;
-    m_state.nSelectRoute = 0;
-    m_state.nSelectTrain = n;
-    const TrainRecord &train = m_state.TrainTable[n];
-    QString section = CourseSectionText(train.strTrainCourse);
-    if (m_windows.train) {
-        ListGrid &grid = *m_windows.train->grdInfo;
-        if (const int row = FindGridRow(grid, n); row != 0) {
-            SelectGridRow(grid, row);
-            section = grid.cellText(row, 3);
-        }
-    }
-    m_windows.setMapCaption(
-        QString(train.strTrainKind + u' ' + train.strTrainName + u'［' + section + u'］'));
+    m_windows.pickForNextDraw(kind, n);
     dismiss();
 }
 

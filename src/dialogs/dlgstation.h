@@ -1,5 +1,6 @@
 #pragma once
 
+#include "listhighlight.h"
 #include "quelbrindialog.h"
 
 class QLabel;
@@ -41,6 +42,8 @@ private:
     void fillTrainList();
     void lbxRouteList_DblClick();
     void lbxTrainList_DblClick();
+    // Makes the entry of the list's selected item the pick, then closes the dialog.
+    void chooseItem(const QListWidget *list, ListWindow kind, qint16 count);
     void OKButton_Click();
     void focusMoved(QWidget *old, QWidget *now);
 
@@ -55,7 +58,3 @@ private:
 
 // The text appended to a train's entry for the stop mark of the station's item in its course.
 QString StopText(QStringView stopMark);
-
-// Selects a grid row from column 1 to the last column and scrolls it to the top.
-class ListGrid;
-void SelectGridRow(ListGrid &grid, int row);

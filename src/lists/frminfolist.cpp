@@ -1,7 +1,7 @@
 #include "frminfolist.h"
 
+#include "entrytext.h"
 #include "formsettings.h"
-#include "frmmap.h"
 #include "listgrid.h"
 #include "logicaldpi.h"
 #include "mapview.h"
@@ -102,15 +102,7 @@ int frmInfoList::stretchColumn() const
 
 qint16 &frmInfoList::selectionIndex()
 {
-    switch (m_kind) {
-    case ListWindow::Station:
-        return m_state.nSelectStation;
-    case ListWindow::Route:
-        return m_state.nSelectRoute;
-    case ListWindow::Train:
-        break;
-    }
-    return m_state.nSelectTrain;
+    return m_windows.selectionIndex(m_kind);
 }
 
 void frmInfoList::Form_Load()
@@ -226,23 +218,13 @@ void frmInfoList::grdInfo_SelChange()
 
 void frmInfoList::selectEntry(qint16 n)
 {
-    m_windows.ClearSelectHighlight();
-    m_state.nSelectStation = 0;
-    m_state.nSelectRoute = 0;
-    m_state.nSelectTrain = 0;
-    selectionIndex() = n;
-    HighlightSelect(n, u"Draw");
+    m_windows.pick(m_kind, n);
 }
 
-void frmInfoList::centreMap(qint16 x, qint16 y)
+void frmInfoList::grdInfo_DblClick()
 {
-    if (!m_windows.map)
-        return;
-    SetMapCenter(m_state, m_windows.map->view(), x, y);
-    if (m_state.bDialogClosed) {
-        m_windows.showMapInFront();
-        m_windows.map->DrawMap();
-    }
+    if (const std::optional<QPoint> point = EntryMapPoint(m_state, m_kind, selectionIndex()))
+        m_windows.centreMap(*point);
 }
 
 void FitGridToWindow(frmInfoList &frm)

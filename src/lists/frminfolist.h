@@ -37,9 +37,10 @@ public:
     // Fills the grid from the table in table order, with no data row selected.
     void SetData();
 
-    // Centres the map on the selection and, while no dialog is open, brings the map forward
-    // and redraws it.
-    virtual void grdInfo_DblClick() = 0;
+    // Centres the map on the selection (a station's point, a route's or train's first station;
+    // nothing while no route or train is selected) and, while no dialog is open, brings the map
+    // forward and redraws it.
+    void grdInfo_DblClick();
 
     // The window's highlight method: "Draw" in the selection colours, "Clear" in the normal
     // ones; both set the map's caption. Index 0, or one beyond the table, does nothing.
@@ -89,9 +90,6 @@ protected:
 
     // Makes the entry the program's only selection and draws it.
     void selectEntry(qint16 n);
-    // The common end of a double-click: centre on the map point, and while no dialog is open
-    // show and redraw the map.
-    void centreMap(qint16 x, qint16 y);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -1,8 +1,8 @@
 #include "frminforoute.h"
 
 #include "course.h"
+#include "entrytext.h"
 #include "frmmap.h"
-#include "listgrid.h"
 #include "programwindows.h"
 #include "publicmodule.h"
 
@@ -55,18 +55,5 @@ void frmInfoRoute::HighlightSelectRoute(qint16 nRouteNo, QStringView strOption)
                 map->DrawMapPoint(i, m_state.lColor[lColorSelectRouteStation]);
         }
     }
-    m_windows.setMapCaption(route.strRouteName + u'［' +
-                            grdInfo->cellText(grdInfo->currentRow(), 3) + u'］');
-}
-
-void frmInfoRoute::grdInfo_DblClick()
-{
-    const qint16 n = m_state.nSelectRoute;
-    // Row 0 of the route table is the file's header record, not a course.
-    if (n <= 0 || n > m_state.nRouteCount)
-        return;
-    const qint16 first =
-        FindStationNo(m_state, GetCourseFirstStation(m_state.RouteTable[n].strRouteCourse));
-    const StationRecord &station = m_state.StationTable[first];
-    centreMap(station.nStationX, station.nStationY);
+    m_windows.setMapCaption(EntryCaption(m_state, ListWindow::Route, nRouteNo));
 }

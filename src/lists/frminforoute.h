@@ -16,8 +16,6 @@ public:
     {
         HighlightSelectRoute(n, strOption);
     }
-    // Centres the map on the selected route's first station; nothing while no route is selected.
-    void grdInfo_DblClick() override;
 
 protected:
     QString cellText(int entry, int column) const override;

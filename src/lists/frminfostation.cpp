@@ -1,5 +1,6 @@
 #include "frminfostation.h"
 
+#include "entrytext.h"
 #include "frmmap.h"
 #include "programwindows.h"
 #include "publicmodule.h"
@@ -45,16 +46,5 @@ void frmInfoStation::HighlightSelectStation(qint16 nStationNo, QStringView strOp
         else if (strOption == u"Clear")
             m_windows.map->DrawMapPoint(nStationNo, m_state.lColor[lColorNoSelectStation]);
     }
-    const StationRecord &station = m_state.StationTable[nStationNo];
-    m_windows.setMapCaption(station.strStationName + u'（' + station.strStationKana + u'／' +
-                            station.strStationPref + u'）');
-}
-
-void frmInfoStation::grdInfo_DblClick()
-{
-    const qint16 n = m_state.nSelectStation;
-    // Row 0 holds no station; its position (0, 0) ends at the map's corner.
-    const StationRecord &station =
-        m_state.StationTable[n >= 0 && n <= m_state.nStationCount ? n : 0];
-    centreMap(station.nStationX, station.nStationY);
+    m_windows.setMapCaption(EntryCaption(m_state, ListWindow::Station, nStationNo));
 }

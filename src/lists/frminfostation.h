@@ -16,9 +16,6 @@ public:
     {
         HighlightSelectStation(n, strOption);
     }
-    // Centres the map on the selected station (on map point (0, 0), which the centring holds to
-    // the map's corner, when none is selected).
-    void grdInfo_DblClick() override;
 
 protected:
     QString cellText(int entry, int column) const override;

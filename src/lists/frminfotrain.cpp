@@ -1,6 +1,7 @@
 #include "frminfotrain.h"
 
 #include "course.h"
+#include "entrytext.h"
 #include "frmmap.h"
 #include "listgrid.h"
 #include "programwindows.h"
@@ -60,8 +61,7 @@ void frmInfoTrain::HighlightSelectTrain(qint16 nTrainNo, QStringView strOption)
             map->DrawMapSelectTrain(train.strTrainCourse, 0x000000);
         }
     }
-    m_windows.setMapCaption(train.strTrainKind + u' ' + train.strTrainName + u'［' +
-                            grdInfo->cellText(grdInfo->currentRow(), 3) + u'］');
+    m_windows.setMapCaption(EntryCaption(m_state, ListWindow::Train, nTrainNo));
 }
 
 void frmInfoTrain::grdInfo_SelChange()
@@ -70,16 +70,4 @@ void frmInfoTrain::grdInfo_SelChange()
     const qint16 n = GetSelectedRowNo(*grdInfo);
     if (n != m_state.nSelectTrain && row != 0)
         selectEntry(GetSelectedRowNo(*grdInfo));
-}
-
-void frmInfoTrain::grdInfo_DblClick()
-{
-    const qint16 n = m_state.nSelectTrain;
-    // Row 0 of the train table is the file's header record, not a course.
-    if (n <= 0 || n > m_state.nTrainCount)
-        return;
-    const qint16 first =
-        FindStationNo(m_state, GetCourseFirstStation(m_state.TrainTable[n].strTrainCourse));
-    const StationRecord &station = m_state.StationTable[first];
-    centreMap(station.nStationX, station.nStationY);
 }

@@ -17,8 +17,6 @@ public:
     {
         HighlightSelectTrain(n, strOption);
     }
-    // Centres the map on the selected train's first station; nothing while no train is selected.
-    void grdInfo_DblClick() override;
 
 protected:
     QString cellText(int entry, int column) const override;

@@ -320,9 +320,7 @@ void frmMainMDI::Form_Load()
         m_windows.map->setFocus();
     }
 
-    m_state.nSelectStation = 0;
-    m_state.nSelectRoute = 0;
-    m_state.nSelectTrain = 0;
+    m_state.ClearSelection();
 }
 
 void frmMainMDI::saveAllSections()

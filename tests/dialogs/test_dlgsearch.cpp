@@ -64,7 +64,7 @@ TEST_F(SearchDialog, EntriesFollowKindThenTableOrderWithExactMatching)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(entryTexts(SearchEntries(state, windows, u8(c.text))), c.expected);
+        EXPECT_EQ(entryTexts(SearchEntries(state, u8(c.text))), c.expected);
     }
 }
 

@@ -1,12 +1,15 @@
 #include "programwindows.h"
 
+#include "entrytext.h"
 #include "frminfolist.h"
 #include "frminforoute.h"
 #include "frminfostation.h"
 #include "frminfotrain.h"
 #include "frmmap.h"
 #include "listgrid.h"
+#include "mapview.h"
 #include "publicmodule.h"
+#include "selectgridrow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +25,68 @@ frmInfoList *ProgramWindows::list(ListWindow kind) const
         return train;
     }
     return nullptr;
+}
+
+qint16 &ProgramWindows::selectionIndex(ListWindow kind)
+{
+    switch (kind) {
+    case ListWindow::Station:
+        return m_state.nSelectStation;
+    case ListWindow::Route:
+        return m_state.nSelectRoute;
+    case ListWindow::Train:
+        break;
+    }
+    return m_state.nSelectTrain;
+}
+
+void ProgramWindows::pick(ListWindow kind, qint16 n)
+{
+    ClearSelectHighlight();
+    m_state.ClearSelection();
+    selectionIndex(kind) = n;
+    if (frmInfoList *window = list(kind))
+        window->HighlightSelect(n, u"Draw");
+}
+
+void ProgramWindows::pickAndCentre(ListWindow kind, qint16 n)
+{
+    m_state.ClearSelection();
+    selectionIndex(kind) = n;
+    if (const std::optional<QPoint> point = EntryMapPoint(m_state, kind, n))
+        centreMap(*point);
+    if (kind == ListWindow::Station && station)
+        station->HighlightSelectStation(n, u"Draw");
+    selectListRow(kind, n);
+    setMapCaption(EntryCaption(m_state, kind, n));
+}
+
+void ProgramWindows::pickForNextDraw(ListWindow kind, qint16 n)
+{
+    m_state.ClearSelection();
+    selectionIndex(kind) = n;
+    selectListRow(kind, n);
+    setMapCaption(EntryCaption(m_state, kind, n));
+}
+
+void ProgramWindows::selectListRow(ListWindow kind, qint16 n)
+{
+    frmInfoList *window = list(kind);
+    if (!window)
+        return;
+    if (const int row = FindGridRow(*window->grdInfo, n); row != 0)
+        SelectGridRow(*window->grdInfo, row);
+}
+
+void ProgramWindows::centreMap(QPoint point)
+{
+    if (!map)
+        return;
+    SetMapCenter(m_state, map->view(), qint16(point.x()), qint16(point.y()));
+    if (m_state.bDialogClosed) {
+        showMapInFront();
+        map->DrawMap();
+    }
 }
 
 void ProgramWindows::HighlightOnly(ListWindow kind)

@@ -2,6 +2,7 @@
 
 #include "listhighlight.h"
 
+#include <QPoint>
 #include <QStringView>
 
 #include <functional>
@@ -31,6 +32,27 @@ public:
     // The list window of a kind; null before the frame made it.
     frmInfoList *list(ListWindow kind) const;
 
+    // The selection index of a kind in the shared state.
+    qint16 &selectionIndex(ListWindow kind);
+
+    // Making a station, route or train the program's only pick. All three store the index
+    // after clearing the other two; they differ in what they draw.
+    //
+    // As a list does: draws the old pick back in the normal colours and resets the station
+    // points, stores the index, then draws the new pick and sets the map's caption.
+    void pick(ListWindow kind, qint16 n);
+    // As the search does: stores the index, centres the map on the entry, draws a station's
+    // point at once, selects the entry's row in its list and sets the map's caption. A route or
+    // train shows when the map is next drawn.
+    void pickAndCentre(ListWindow kind, qint16 n);
+    // As the station dialog does: stores the index, selects the entry's row in its list and
+    // sets the map's caption; the map shows the pick when it is next drawn.
+    void pickForNextDraw(ListWindow kind, qint16 n);
+
+    // Centres the map on a map point; while no dialog is open also brings the map forward and
+    // redraws it.
+    void centreMap(QPoint point);
+
     // Switches the grid of one list to show its selection always and the other two to never:
     // the list that holds the selection shows it.
     void HighlightOnly(ListWindow kind);
@@ -53,5 +75,8 @@ public:
     std::function<void(int contextId)> showHelpTopic;
 
 private:
+    // Selects the entry's row in its list, when the list shows it.
+    void selectListRow(ListWindow kind, qint16 n);
+
     PublicModule &m_state;
 };
