@@ -6,7 +6,10 @@
 #include "mapview.h"
 #include "pictureextent.h"
 #include "picturefile.h"
+#include "mappage.h"
+#include "picturesettings.h"
 #include "pngbandwriter.h"
+#include "profilefile.h"
 #include "publicmodule.h"
 #include "startup.h"
 #include "testsupport.h"
@@ -528,4 +531,43 @@ TEST(PictureFile, RefusesWhatCannotBeDrawn)
     EXPECT_EQ(result.error, noPick.refusal());
     MapExporter badScale(state, MapView{}, {PictureExtent::Japan, 3, true, true});
     EXPECT_FALSE(badScale.refusal().isEmpty());
+}
+
+// ---- Settings and pages ---------------------------------------------------------------------
+
+TEST(PictureSettings, RoundTripDefaultsAndHandEditedValues)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u8("Quelbrin.ini"));
+    ProfileFile file(path);
+    // No file: the view at magnification 1, legend and scale bar on.
+    PictureRequest loaded = LoadPictureRequest(file);
+    EXPECT_EQ(loaded.extent, PictureExtent::View);
+    EXPECT_EQ(loaded.magnification, 1);
+    EXPECT_TRUE(loaded.legend);
+    EXPECT_TRUE(loaded.scaleBar);
+
+    ASSERT_TRUE(SavePictureRequest(file, {PictureExtent::Pick, 4, false, true}));
+    loaded = LoadPictureRequest(file);
+    EXPECT_EQ(loaded.extent, PictureExtent::Pick);
+    EXPECT_EQ(loaded.magnification, 4);
+    EXPECT_FALSE(loaded.legend);
+    EXPECT_TRUE(loaded.scaleBar);
+
+    testsupport::writeBytes(path, "[SavePicture]\r\nExtent=7\r\nMagnification=3\r\n"
+                                  "Legend=abc\r\nScaleBar=-1\r\n");
+    loaded = LoadPictureRequest(file);
+    EXPECT_EQ(loaded.extent, PictureExtent::View);
+    EXPECT_EQ(loaded.magnification, 1);
+    EXPECT_FALSE(loaded.legend); // a value without a number reads 0
+    EXPECT_TRUE(loaded.scaleBar);
+}
+
+TEST(MapPage, PageMagnificationKeepsThePictureNearFourThousandPixels)
+{
+    EXPECT_EQ(PageMagnification(3000), 1); // the whole of Japan
+    EXPECT_EQ(PageMagnification(2000), 2);
+    EXPECT_EQ(PageMagnification(1000), 4);
+    EXPECT_EQ(PageMagnification(500), 8);
+    EXPECT_EQ(PageMagnification(501), 4);
 }

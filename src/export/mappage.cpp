@@ -1,0 +1,73 @@
+#include "mappage.h"
+
+#include "mapexporter.h"
+#include "programfont.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPageSide = 4000;
+constexpr double kTitlePoints = 14;
+constexpr double kFooterPoints = 8;
+
+QFont pageFont(const QPainter &painter, double points)
+{
+    QFont font = ProgramFont();
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    font.setPixelSize(std::max(1, int(points * dpi / 72)));
+    return font;
+}
+
+} // namespace
+
+int PageMagnification(int longerSideInMapPixels)
+{
+    for (const int magnification : {8, 4, 2}) {
+        if (longerSideInMapPixels * magnification <= kPageSide)
+            return magnification;
+    }
+    return 1;
+}
+
+void PaintMapPage(QPainter &painter, const QRectF &page, MapExporter &exporter,
+                  const QString &title, const QString &footer)
+{
+    painter.save();
+    const QFont titleFont = pageFont(painter, kTitlePoints);
+    const QFont footerFont = pageFont(painter, kFooterPoints);
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const double footerHeight = QFontMetricsF(footerFont).height();
+    const double gap = titleHeight / 2;
+
+    painter.setPen(Qt::black);
+    painter.setFont(titleFont);
+    painter.drawText(QRectF(page.left(), page.top(), page.width(), titleHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.setFont(footerFont);
+    painter.drawText(QRectF(page.left(), page.bottom() - footerHeight, page.width(), footerHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, footer);
+
+    const QRectF area(page.left(), page.top() + titleHeight + gap, page.width(),
+                      page.height() - titleHeight - footerHeight - 2 * gap);
+    const QImage picture = exporter.image();
+    if (!picture.isNull() && area.width() > 0 && area.height() > 0) {
+        const double fit = std::min(area.width() / picture.width(),
+                                    area.height() / picture.height());
+        const QSizeF size(picture.width() * fit, picture.height() * fit);
+        const QRectF target(area.left() + (area.width() - size.width()) / 2, area.top(),
+                            size.width(), size.height());
+        painter.setRenderHint(QPainter::LosslessImageRendering);
+        painter.drawImage(target, picture);
+        painter.translate(target.topLeft());
+        painter.scale(fit, fit);
+        painter.setClipRect(QRectF(QPointF(0, 0), picture.size()));
+        exporter.drawOverlays(painter);
+    }
+    painter.restore();
+}
