@@ -29,8 +29,8 @@ std::vector<SearchEntry> SearchEntries(const PublicModule &state, const QString 
     for (qint16 i = 1; i <= state.nRouteCount; ++i) {
         const RouteRecord &route = state.RouteTable[i];
         if (route.strRouteKana.contains(text) || route.strRouteName.contains(text))
-            entries.push_back({EntryCaption(state, ListWindow::Route, i) + u' ',
-                               qint16(kRouteCodeBase + i)});
+            entries.push_back(
+                {EntryCaption(state, ListWindow::Route, i) + u' ', qint16(kRouteCodeBase + i)});
     }
     for (qint16 i = 1; i <= state.nTrainCount; ++i) {
         const TrainRecord &train = state.TrainTable[i];

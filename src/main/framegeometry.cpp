@@ -31,3 +31,8 @@ QRect KeepReachable(const QRect &outer, const QList<QRect> &areas)
     const int y = std::clamp(outer.y(), area.top(), area.top() + area.height() - height);
     return {x, y, width, height};
 }
+
+bool FillsArea(const QRect &outer, const QRect &available)
+{
+    return outer.width() >= available.width() - 16 && outer.height() >= available.height() - 16;
+}

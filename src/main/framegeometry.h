@@ -16,3 +16,7 @@ QRect DefaultNormalGeometry(const QRect &available);
 // screen at all (one that is no longer attached) goes to the primary screen; an empty list
 // changes nothing.
 QRect KeepReachable(const QRect &outer, const QList<QRect> &areas);
+
+// Whether a window's outer rectangle covers the available area of its screen, less the few
+// pixels a window manager may keep for itself at the edges: such a window counts as maximised.
+bool FillsArea(const QRect &outer, const QRect &available);

@@ -6,7 +6,6 @@
 #include "dlgstation.h"
 #include "dlgversion.h"
 #include "formsettings.h"
-#include "framegeometry.h"
 #include "frminforoute.h"
 #include "frminfostation.h"
 #include "frminfotrain.h"
@@ -17,18 +16,14 @@
 #include "numbers.h"
 #include "profilefile.h"
 #include "publicmodule.h"
-#include "windowsettingsadapter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QScreen>
-#include <QTimer>
 
 namespace {
 
@@ -42,67 +37,11 @@ constexpr int kHelpMap = 16;
 
 const char *const kHelpProperty = "helpContextId";
 
-QList<QRect> availableAreas()
-{
-    QList<QRect> areas;
-    if (const QScreen *primary = QGuiApplication::primaryScreen())
-        areas.append(primary->availableGeometry());
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen != QGuiApplication::primaryScreen())
-            areas.append(screen->availableGeometry());
-    }
-    return areas;
-}
-
-// Places a top-level window by its outer rectangle, window-system frame included: move() takes
-// the frame's position, resize() the size inside it.
-void setOuterGeometry(QWidget &window, const QRect &outer)
-{
-    const QSize frameExtra = window.frameGeometry().size() - window.geometry().size();
-    window.resize(outer.size() - frameExtra);
-    window.move(outer.topLeft());
-}
-
-// The settings file's view of the frame: its placement is the outer rectangle the user sees,
-// and in the maximised state the normal placement the frame keeps to return to.
-class FrameSettingsAdapter : public WindowSettingsAdapter
-{
-public:
-    // fillsScreen: the frame covers the available area, which counts as maximised even where
-    // no window manager maximised it.
-    FrameSettingsAdapter(QMainWindow *frame, QRect &normalGeometry, bool fillsScreen)
-        : WindowSettingsAdapter(frame, frame->objectName()), m_frame(frame),
-          m_normal(normalGeometry), m_fillsScreen(fillsScreen)
-    {
-    }
-
-    FormWindowState formWindowState() const override
-    {
-        const FormWindowState state = WindowSettingsAdapter::formWindowState();
-        return state == FormWindowState::Normal && m_fillsScreen && m_frame->isVisible()
-                   ? FormWindowState::Maximized
-                   : state;
-    }
-
-    QRect formGeometry() const override { return m_normal; }
-    void setFormGeometry(const QRect &geometry) override
-    {
-        m_normal = QRect(geometry.topLeft(), geometry.size().expandedTo(QSize(160, 120)));
-        if (!m_frame->isMaximized() && !m_frame->isMinimized())
-            setOuterGeometry(*m_frame, m_normal);
-    }
-
-private:
-    QMainWindow *m_frame;
-    QRect &m_normal;
-    bool m_fillsScreen;
-};
-
 } // namespace
 
 frmMainMDI::frmMainMDI(PublicModule &state, const QString &appPath, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_appPath(appPath), m_mdiArea(new QMdiArea(this)),
-      m_windows(state)
+      m_windows(state), m_placement(*this)
 {
     setObjectName(QStringLiteral("frmMainMDI"));
     setCentralWidget(m_mdiArea);
@@ -123,8 +62,7 @@ frmMainMDI::~frmMainMDI()
 
 QAction *frmMainMDI::action(const QString &name) const
 {
-    const auto it = m_actions.find(name);
-    return it == m_actions.end() ? nullptr : it->second;
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
 }
 
 QMdiSubWindow *frmMainMDI::mapSubWindow() const
@@ -143,59 +81,66 @@ void frmMainMDI::createActions()
         action->setShortcutContext(Qt::ApplicationShortcut);
         action->setProperty(kHelpProperty, helpId);
         connect(action, &QAction::triggered, this, slot);
-        m_actions[action->objectName()] = action;
         return action;
     };
     const QKeySequence none;
-    add("mnuFileReadCSVFile", QStringLiteral("データファイルの再読込（CSV形式）(&O)..."), none,
-        kHelpFileMenu, &frmMainMDI::mnuFileReadCSVFile_Click);
-    add("mnuConfig", QStringLiteral("設定(&C)..."), QKeySequence(Qt::CTRL | Qt::Key_S), 0,
-        &frmMainMDI::mnuConfig_Click);
-    add("mnuFileExit", QStringLiteral("終了(&X)"), none, kHelpFileMenu,
-        &frmMainMDI::mnuFileExit_Click);
-    add("mnuInfoMap", QStringLiteral("路線地図(&M)"), QKeySequence(Qt::CTRL | Qt::Key_V),
-        kHelpInfoMenu, &frmMainMDI::mnuInfoMap_Click);
-    add("mnuInfoStation", QStringLiteral("駅一覧(&S)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-        kHelpInfoMenu, &frmMainMDI::mnuInfoStation_Click);
-    add("mnuInfoRoute", QStringLiteral("路線一覧(&R)"), QKeySequence(Qt::CTRL | Qt::Key_X),
-        kHelpInfoMenu, &frmMainMDI::mnuInfoRoute_Click);
-    add("mnuInfoTrain", QStringLiteral("列車一覧(&T)"), QKeySequence(Qt::CTRL | Qt::Key_C),
-        kHelpInfoMenu, &frmMainMDI::mnuInfoTrain_Click);
-    add("mnuSearch", QStringLiteral("検索(&S)..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-        kHelpInfoMenu, &frmMainMDI::mnuSearch_Click);
-    add("mnuWindowStandard", QStringLiteral("標準配置(&S)"), none, kHelpWindowMenu,
-        &frmMainMDI::mnuWindowStandard_Click);
-    add("mnuWindowCascade", QStringLiteral("重ねて表示(&C)"), none, kHelpWindowMenu,
-        &frmMainMDI::mnuWindowCascade_Click);
-    add("mnuWindowFour", QStringLiteral("４分割表示(&F)"), none, kHelpWindowMenu,
-        &frmMainMDI::mnuWindowFour_Click);
-    add("mnuMapExpand", QStringLiteral("地図拡大(&E)"), QKeySequence(Qt::CTRL | Qt::Key_E),
-        kHelpWindowMenu, &frmMainMDI::mnuMapExpand_Click);
-    add("mnuMapReduce", QStringLiteral("地図縮小(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R),
-        kHelpWindowMenu, &frmMainMDI::mnuMapReduce_Click);
-    add("mnuHelpFirst", QStringLiteral("はじめに(&F)"), none, kHelpHelpMenu,
-        &frmMainMDI::mnuHelpFirst_Click);
+    mnuFileReadCSVFile =
+        add("mnuFileReadCSVFile", QStringLiteral("データファイルの再読込（CSV形式）(&O)..."), none,
+            kHelpFileMenu, &frmMainMDI::mnuFileReadCSVFile_Click);
+    mnuConfig = add("mnuConfig", QStringLiteral("設定(&C)..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+                    0, &frmMainMDI::mnuConfig_Click);
+    mnuFileExit = add("mnuFileExit", QStringLiteral("終了(&X)"), none, kHelpFileMenu,
+                      &frmMainMDI::mnuFileExit_Click);
+    mnuInfoMap =
+        add("mnuInfoMap", QStringLiteral("路線地図(&M)"), QKeySequence(Qt::CTRL | Qt::Key_V),
+            kHelpInfoMenu, &frmMainMDI::mnuInfoMap_Click);
+    mnuInfoStation =
+        add("mnuInfoStation", QStringLiteral("駅一覧(&S)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+            kHelpInfoMenu, &frmMainMDI::mnuInfoStation_Click);
+    mnuInfoRoute =
+        add("mnuInfoRoute", QStringLiteral("路線一覧(&R)"), QKeySequence(Qt::CTRL | Qt::Key_X),
+            kHelpInfoMenu, &frmMainMDI::mnuInfoRoute_Click);
+    mnuInfoTrain =
+        add("mnuInfoTrain", QStringLiteral("列車一覧(&T)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+            kHelpInfoMenu, &frmMainMDI::mnuInfoTrain_Click);
+    mnuSearch = add("mnuSearch", QStringLiteral("検索(&S)..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+                    kHelpInfoMenu, &frmMainMDI::mnuSearch_Click);
+    mnuWindowStandard = add("mnuWindowStandard", QStringLiteral("標準配置(&S)"), none,
+                            kHelpWindowMenu, &frmMainMDI::mnuWindowStandard_Click);
+    mnuWindowCascade = add("mnuWindowCascade", QStringLiteral("重ねて表示(&C)"), none,
+                           kHelpWindowMenu, &frmMainMDI::mnuWindowCascade_Click);
+    mnuWindowFour = add("mnuWindowFour", QStringLiteral("４分割表示(&F)"), none, kHelpWindowMenu,
+                        &frmMainMDI::mnuWindowFour_Click);
+    mnuMapExpand =
+        add("mnuMapExpand", QStringLiteral("地図拡大(&E)"), QKeySequence(Qt::CTRL | Qt::Key_E),
+            kHelpWindowMenu, &frmMainMDI::mnuMapExpand_Click);
+    mnuMapReduce =
+        add("mnuMapReduce", QStringLiteral("地図縮小(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R),
+            kHelpWindowMenu, &frmMainMDI::mnuMapReduce_Click);
+    mnuHelpFirst = add("mnuHelpFirst", QStringLiteral("はじめに(&F)"), none, kHelpHelpMenu,
+                       &frmMainMDI::mnuHelpFirst_Click);
     // The full-width opening parenthesis is part of the caption.
-    add("mnuHelpTopic", QStringLiteral("トピックの検索（&H)"), none, kHelpHelpMenu,
-        &frmMainMDI::mnuHelpTopic_Click);
-    add("mnuHelpVersion", QStringLiteral("バージョン情報(&A)..."), none, kHelpHelpMenu,
-        &frmMainMDI::mnuHelpVersion_Click);
+    mnuHelpTopic = add("mnuHelpTopic", QStringLiteral("トピックの検索（&H)"), none, kHelpHelpMenu,
+                       &frmMainMDI::mnuHelpTopic_Click);
+    mnuHelpVersion = add("mnuHelpVersion", QStringLiteral("バージョン情報(&A)..."), none,
+                         kHelpHelpMenu, &frmMainMDI::mnuHelpVersion_Click);
 
     // F1: the topic of the active window, or of the highlighted item of an open menu.
-    add("helpContext", QStringLiteral("ヘルプ"), QKeySequence(Qt::Key_F1), 0,
-        [this] { showHelpTopic(activeHelpContext()); });
-    addAction(action(QStringLiteral("helpContext")));
+    helpContextAction = add("helpContext", QStringLiteral("ヘルプ"), QKeySequence(Qt::Key_F1), 0,
+                            [this] { showHelpTopic(activeHelpContext()); });
+    addAction(helpContextAction);
 
     const std::pair<int, QString> scales[] = {{1, QStringLiteral("等倍表示")},
                                               {2, QStringLiteral("２倍表示")},
                                               {4, QStringLiteral("４倍表示")},
                                               {8, QStringLiteral("８倍表示")}};
-    for (const auto &[index, caption] : scales) {
+    for (std::size_t i = 0; i < mnuPopupScale.size(); ++i) {
+        const auto &[index, caption] = scales[i];
         auto *action = new QAction(caption, this);
         action->setObjectName(QStringLiteral("mnuPopupScale(%1)").arg(index));
         connect(action, &QAction::triggered, this,
                 [this, index = index] { mnuPopupScale_Click(index); });
-        m_actions[action->objectName()] = action;
+        mnuPopupScale[i] = action;
     }
 }
 
@@ -208,46 +153,45 @@ void frmMainMDI::createMenus()
         menu->installEventFilter(this);
         return menu;
     };
-    auto item = [this](const char *name) { return action(QString::fromLatin1(name)); };
     auto separator = [](QMenu *menu, const char *name) {
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
     QMenu *file = addMenu("mnuFile", QStringLiteral("ファイル(&F)"), kHelpFileMenu);
-    file->addAction(item("mnuFileReadCSVFile"));
+    file->addAction(mnuFileReadCSVFile);
     separator(file, "mnuFileSeparator1");
-    file->addAction(item("mnuConfig"));
+    file->addAction(mnuConfig);
     separator(file, "mnuFileSeparator2");
-    file->addAction(item("mnuFileExit"));
+    file->addAction(mnuFileExit);
 
     QMenu *info = addMenu("mnuInfo", QStringLiteral("情報(&I)"), kHelpInfoMenu);
-    info->addAction(item("mnuInfoMap"));
+    info->addAction(mnuInfoMap);
     separator(info, "mnuInfoSeparator1");
-    info->addAction(item("mnuInfoStation"));
-    info->addAction(item("mnuInfoRoute"));
-    info->addAction(item("mnuInfoTrain"));
+    info->addAction(mnuInfoStation);
+    info->addAction(mnuInfoRoute);
+    info->addAction(mnuInfoTrain);
     separator(info, "mnuInfoSeparator2");
-    info->addAction(item("mnuSearch"));
+    info->addAction(mnuSearch);
 
     QMenu *window = addMenu("mnuWindow", QStringLiteral("ウィンドウ(&W)"), kHelpWindowMenu);
-    window->addAction(item("mnuWindowStandard"));
-    window->addAction(item("mnuWindowCascade"));
-    window->addAction(item("mnuWindowFour"));
+    window->addAction(mnuWindowStandard);
+    window->addAction(mnuWindowCascade);
+    window->addAction(mnuWindowFour);
     separator(window, "mnuWindowSeparator1");
-    window->addAction(item("mnuMapExpand"));
-    window->addAction(item("mnuMapReduce"));
+    window->addAction(mnuMapExpand);
+    window->addAction(mnuMapReduce);
 
     QMenu *help = addMenu("mnuHelp", QStringLiteral("ヘルプ(&H)"), kHelpHelpMenu);
-    help->addAction(item("mnuHelpFirst"));
-    help->addAction(item("mnuHelpTopic"));
+    help->addAction(mnuHelpFirst);
+    help->addAction(mnuHelpTopic);
     separator(help, "mnuHelpSeparator1");
-    help->addAction(item("mnuHelpVersion"));
+    help->addAction(mnuHelpVersion);
 
     // Never in the menu bar: the map window opens it at the cursor.
     m_mnuPopup = new QMenu(QStringLiteral("ポップアップメニュー（非表示）"), this);
     m_mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
-    for (int index : {1, 2, 4, 8})
-        m_mnuPopup->addAction(action(QStringLiteral("mnuPopupScale(%1)").arg(index)));
+    for (QAction *scale : mnuPopupScale)
+        m_mnuPopup->addAction(scale);
 }
 
 void frmMainMDI::createChildren()
@@ -285,15 +229,9 @@ void frmMainMDI::Form_Load()
     m_state.strIniFile = m_appPath + QStringLiteral("Quelbrin.ini");
     createChildren();
 
-    const QList<QRect> areas = availableAreas();
-    const QRect primary = areas.isEmpty() ? QRect(0, 0, 1024, 768) : areas.first();
-    m_normalGeometry = DefaultNormalGeometry(primary);
-    setGeometry(m_normalGeometry);
-
-    FrameSettingsAdapter frameSettings(this, m_normalGeometry, fillsAvailableArea());
+    m_placement.setDefault();
     if (ProfileFile(m_state.strIniFile).exists()) {
-        LoadFormSettings(m_state, frameSettings);
-        keepFrameReachable();
+        m_placement.restore(m_state);
         // Each child's own load runs before its settings are applied.
         m_windows.map->Form_Load();
         m_windows.station->Form_Load();
@@ -310,7 +248,7 @@ void frmMainMDI::Form_Load()
         // First run: a maximised frame with its children cascaded, saved at once so that the
         // settings file exists from now on. The cascade is laid out again when the window
         // system has given the frame its maximised size.
-        showFrameMaximized();
+        m_placement.showMaximized();
         mnuWindowCascade_Click();
         saveAllSections();
         m_firstRunLayoutPending = true;
@@ -325,76 +263,26 @@ void frmMainMDI::Form_Load()
 
 void frmMainMDI::saveAllSections()
 {
-    FrameSettingsAdapter frameSettings(this, m_normalGeometry, fillsAvailableArea());
-    SaveFormSettings(m_state, frameSettings);
+    m_placement.save(m_state);
     m_windows.map->SaveSettingsOnClose();
     m_windows.station->SaveSettings();
     m_windows.route->SaveSettings();
     m_windows.train->SaveSettings();
 }
 
-void frmMainMDI::showFrameMaximized()
-{
-    setWindowState(Qt::WindowMaximized);
-    show();
-}
-
 void frmMainMDI::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_shownBefore)
-        return;
-    m_shownBefore = true;
-    // Without a window manager nothing maximises the frame: it then takes the available area
-    // itself, and keeps its normal placement to return to. A window manager has framed the
-    // window by the time this runs; one that has not is taken to be absent.
-    // Placements applied before the window manager framed the window could not allow for the
-    // frame; the outer rectangle the file holds is applied again once the frame is known.
-    QTimer::singleShot(300, this, [this] {
-        const bool framed = frameGeometry() != geometry();
-        if (isMaximized() && !fillsAvailableArea() && !framed) {
-            if (const QScreen *screen = this->screen())
-                setGeometry(screen->availableGeometry());
-        } else if (framed && windowState() == Qt::WindowNoState) {
-            setOuterGeometry(*this, m_normalGeometry);
-        }
-        m_placementSettled = true;
-    });
-}
-
-bool frmMainMDI::fillsAvailableArea() const
-{
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return true;
-    // A window manager may keep a few pixels of its own at the edges.
-    const QRect available = screen->availableGeometry();
-    const QRect frame = frameGeometry();
-    return frame.width() >= available.width() - 16 && frame.height() >= available.height() - 16;
-}
-
-void frmMainMDI::keepFrameReachable()
-{
-    m_normalGeometry = KeepReachable(m_normalGeometry, availableAreas());
-    if (!isMaximized() && !isMinimized())
-        setOuterGeometry(*this, m_normalGeometry);
-}
-
-void frmMainMDI::rememberNormalGeometry()
-{
-    // A frame filling the screen is a maximised one, even where no window manager says so.
-    if (m_placementSettled && isVisible() && !m_closing && windowState() == Qt::WindowNoState &&
-        !fillsAvailableArea())
-        m_normalGeometry = frameGeometry();
+    m_placement.shown();
 }
 
 void frmMainMDI::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    rememberNormalGeometry();
-    if (m_firstRunLayoutPending && (isMaximized() || fillsAvailableArea())) {
+    m_placement.moved();
+    if (m_firstRunLayoutPending && (isMaximized() || m_placement.fillsAvailableArea())) {
         mnuWindowCascade_Click();
-        if (fillsAvailableArea()) {
+        if (m_placement.fillsAvailableArea()) {
             m_firstRunLayoutPending = false;
             saveAllSections();
         }
@@ -404,7 +292,7 @@ void frmMainMDI::resizeEvent(QResizeEvent *event)
 void frmMainMDI::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    rememberNormalGeometry();
+    m_placement.moved();
 }
 
 void frmMainMDI::changeEvent(QEvent *event)
@@ -412,12 +300,10 @@ void frmMainMDI::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-        // Back from maximised: the frame returns to its own normal placement, not to whatever
-        // the window system kept (the whole screen, when nothing maximised the frame).
-        if ((change->oldState() & Qt::WindowMaximized) && windowState() == Qt::WindowNoState) {
+        // Back from maximised the first-run layout is no longer waited for.
+        if ((change->oldState() & Qt::WindowMaximized) && windowState() == Qt::WindowNoState)
             m_firstRunLayoutPending = false;
-            setOuterGeometry(*this, m_normalGeometry);
-        }
+        m_placement.stateChanged(change->oldState());
     }
 }
 
@@ -542,11 +428,10 @@ void frmMainMDI::closeChildrenForExit()
 
 void frmMainMDI::closeEvent(QCloseEvent *event)
 {
-    m_closing = true;
+    m_placement.stopTracking();
     m_firstRunLayoutPending = false;
     closeChildrenForExit();
-    FrameSettingsAdapter frameSettings(this, m_normalGeometry, fillsAvailableArea());
-    SaveFormSettings(m_state, frameSettings);
+    m_placement.save(m_state);
     m_windows.map = nullptr;
     m_windows.station = nullptr;
     m_windows.route = nullptr;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "frameplacement.h"
 #include "programwindows.h"
 #include "windowarrangement.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QRect>
 
-#include <map>
+#include <array>
 
 struct PublicModule;
 class HelpViewer;
@@ -40,7 +40,7 @@ public:
     frmMap *map() const { return m_windows.map; }
     QMdiSubWindow *mapSubWindow() const;
     QMenu *mnuPopup() const { return m_mnuPopup; }
-    // A menu item by its name ("mnuInfoStation", "mnuPopupScale(2)", …).
+    // A menu item by its object name ("mnuInfoStation", "mnuPopupScale(2)", …), for tests.
     QAction *action(const QString &name) const;
     HelpViewer *helpViewer();
 
@@ -95,10 +95,6 @@ private:
     void arrangeWindows(WindowArrangement arrangement);
     void closeChildrenForExit();
     void saveAllSections();
-    void rememberNormalGeometry();
-    void showFrameMaximized();
-    void keepFrameReachable();
-    bool fillsAvailableArea() const;
     int activeHelpContext();
     static int menuHelpContext(QMenu *menu);
     void showModalDialog(QuelbrinDialog *dialog);
@@ -108,21 +104,38 @@ private:
     QString m_appPath;
     QMdiArea *m_mdiArea;
     ProgramWindows m_windows;
+    FramePlacement m_placement;
+
+    // The menu commands, each made once in createActions() and placed in createMenus().
+    QAction *mnuFileReadCSVFile = nullptr;
+    QAction *mnuConfig = nullptr;
+    QAction *mnuFileExit = nullptr;
+    QAction *mnuInfoMap = nullptr;
+    QAction *mnuInfoStation = nullptr;
+    QAction *mnuInfoRoute = nullptr;
+    QAction *mnuInfoTrain = nullptr;
+    QAction *mnuSearch = nullptr;
+    QAction *mnuWindowStandard = nullptr;
+    QAction *mnuWindowCascade = nullptr;
+    QAction *mnuWindowFour = nullptr;
+    QAction *mnuMapExpand = nullptr;
+    QAction *mnuMapReduce = nullptr;
+    QAction *mnuHelpFirst = nullptr;
+    QAction *mnuHelpTopic = nullptr;
+    QAction *mnuHelpVersion = nullptr;
+    // F1, in the frame but in no menu.
+    QAction *helpContextAction = nullptr;
+    // The pop-up menu's magnifications 1, 2, 4 and 8.
+    std::array<QAction *, 4> mnuPopupScale{};
     QMenu *m_mnuPopup = nullptr;
-    std::map<QString, QAction *> m_actions;
+
     QPointer<HelpViewer> m_helpViewer;
     QPointer<dlgSearch> m_dlgSearch;
     QPointer<dlgConfig> m_dlgConfig;
     QPointer<dlgVersion> m_dlgVersion;
     QPointer<dlgStation> m_dlgStation;
     QPointer<dlgReadCSVFile> m_dlgReadCSVFile;
-    // The frame's outer placement in the normal state, kept while it is maximised.
-    QRect m_normalGeometry;
     // On a first run the cascade is laid out again once the frame has its maximised size.
     bool m_firstRunLayoutPending = false;
-    bool m_closing = false;
     bool m_childrenClosed = false;
-    bool m_shownBefore = false;
-    // Until the window system has placed the shown frame, its moves are not the user's.
-    bool m_placementSettled = false;
 };
