@@ -65,15 +65,10 @@ void PictureCommands::savePicture()
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setNameFilters({kPngFilter, kPdfFilter});
-    chooser.setDefaultSuffix(QStringLiteral("png"));
-    // A name without .png or .pdf takes the format of the filter chosen.
-    connect(&chooser, &QFileDialog::filterSelected, &chooser, [&chooser](const QString &filter) {
-        chooser.setDefaultSuffix(filter == kPdfFilter ? QStringLiteral("pdf")
-                                                      : QStringLiteral("png"));
-    });
     chooser.selectFile(QStringLiteral("地図.png"));
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return;
+    // The extension chooses the format; a name without .png or .pdf takes the filter's.
     QString path = chooser.selectedFiles().constFirst();
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QStringLiteral("png") && suffix != QStringLiteral("pdf"))

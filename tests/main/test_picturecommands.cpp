@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -77,12 +78,11 @@ protected:
     static void answerSaveDialog(bool japan, int magnification, bool legend)
     {
         whenModal<SavePictureDialog>([=](SavePictureDialog *dialog) {
-            QTest::mouseClick(japan ? dialog->japanButton() : dialog->viewButton(),
-                              Qt::LeftButton);
+            (japan ? dialog->japanButton() : dialog->viewButton())->click();
             dialog->magnificationBox()->setCurrentIndex(
                 dialog->magnificationBox()->findData(magnification));
             if (dialog->legendBox()->isChecked() != legend)
-                QTest::mouseClick(dialog->legendBox(), Qt::LeftButton);
+                dialog->legendBox()->click();
             dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
             return true;
         });
@@ -92,7 +92,7 @@ protected:
     {
         whenModal<QFileDialog>([path](QFileDialog *chooser) {
             chooser->selectFile(path);
-            chooser->accept();
+            static_cast<QDialog *>(chooser)->accept();
             return true;
         });
     }
@@ -111,7 +111,7 @@ TEST_F(PictureCommandsTest, CommandsSitAboveExitAfterASeparator)
     EXPECT_EQ(save->shortcut(), QKeySequence(u8("Ctrl+Shift+S")));
     EXPECT_EQ(copy->shortcut(), QKeySequence(u8("Ctrl+Shift+C")));
     EXPECT_EQ(print->shortcut(), QKeySequence(u8("Ctrl+P")));
-    QMenu *file = qobject_cast<QMenu *>(frame->action(u8("mnuFileExit"))->parent());
+    auto *file = frame->findChild<QMenu *>(u8("mnuFile"));
     ASSERT_TRUE(file);
     const QList<QAction *> items = file->actions();
     const qsizetype exit = items.indexOf(frame->action(u8("mnuFileExit")));
@@ -157,7 +157,7 @@ TEST_F(PictureCommandsTest, SaveThroughTheDialogsWritesThePictureAndKeepsTheChoi
         // The choices of the last save come back, legend off.
         EXPECT_TRUE(dialog->japanButton()->isChecked());
         EXPECT_FALSE(dialog->legendBox()->isChecked());
-        QTest::mouseClick(dialog->viewButton(), Qt::LeftButton);
+        dialog->viewButton()->click();
         EXPECT_EQ(dialog->magnificationBox()->currentData().toInt(), 1); // the window's
         dialog->accept();
         return true;
@@ -165,7 +165,7 @@ TEST_F(PictureCommandsTest, SaveThroughTheDialogsWritesThePictureAndKeepsTheChoi
     whenModal<QFileDialog>([this](QFileDialog *chooser) {
         chooser->selectNameFilter(u8("PDF 文書 (*.pdf)"));
         chooser->selectFile(dir.filePath(u8("view")));
-        chooser->accept();
+        static_cast<QDialog *>(chooser)->accept();
         return true;
     });
     runSave();
