@@ -1,7 +1,8 @@
 # Two commands set Quelbrin up on a fresh Debian 12 machine: `make run` and `make test`.
 
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth fonts-ipafont-gothic libpng-dev poppler-utils
+            xvfb xauth x11-utils openbox fonts-ipafont-gothic qt6-translations-l10n \
+            libpng-dev poppler-utils
 JOBS := $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan

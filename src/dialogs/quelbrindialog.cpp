@@ -63,6 +63,19 @@ void QuelbrinDialog::reject()
         dismiss();
 }
 
+void QuelbrinDialog::setVisible(bool visible)
+{
+    if (visible == isVisible() || (!visible && !isVisible())) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    if (!visible)
+        m_lastPlace = pos();
+    else if (m_lastPlace)
+        move(*m_lastPlace);
+    QDialog::setVisible(visible);
+}
+
 bool QuelbrinDialog::isMapVisible() const
 {
     if (!m_windows.map)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+
+#include <optional>
 
 struct PublicModule;
 class ProgramWindows;
@@ -27,6 +30,10 @@ public:
 
     // Esc: the same as the close box.
     void reject() override;
+
+    // A dialog shown again comes back where it was when it hid, wherever a window manager would
+    // place a newly mapped window.
+    void setVisible(bool visible) override;
 
 protected:
     // The client area is given in twips (1/1440 inch) and converted with the logical DPI, so
@@ -61,4 +68,6 @@ protected:
 private:
     int m_helpContextId;
     bool m_closingForExit = false;
+    // Where the dialog's frame was when it last hid; empty before the first showing.
+    std::optional<QPoint> m_lastPlace;
 };

@@ -1,6 +1,7 @@
 #include "helpviewer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -293,10 +295,52 @@ void HelpViewer::onTopicChosen(QListWidgetItem *item)
 
 void HelpViewer::bringToFront()
 {
+    attachToModalDialog();
     if (isMinimized())
         showNormal();
     else
         show();
     raise();
     activateWindow();
+}
+
+// Help asked for while a modal dialog is open must come up above that dialog and take input: any
+// other window is blocked by the dialog, and a window manager keeps it below a dialog that stays
+// on top. As the dialog's transient window that stays on top as well, it is neither. When the
+// dialog goes, the window belongs to the frame again, as an ordinary window, and stays open.
+void HelpViewer::attachToModalDialog()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == this || modal == m_modalOwner)
+        return;
+    if (m_modalOwner)
+        m_modalOwner->removeEventFilter(this);
+    m_modalOwner = modal;
+    modal->installEventFilter(this);
+    setOwnerWindow(modal, true);
+}
+
+bool HelpViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_modalOwner && event->type() == QEvent::Hide) {
+        m_modalOwner->removeEventFilter(this);
+        m_modalOwner = nullptr;
+        setOwnerWindow(parentWidget() ? parentWidget()->window() : nullptr, false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HelpViewer::setOwnerWindow(QWidget *owner, bool staysOnTop)
+{
+    // Told to the window as it is, without unmapping it, so that it keeps its place on the
+    // screen (a window manager would place a remapped window anew).
+    winId();
+    if (owner)
+        owner->winId();
+    QWindow *window = windowHandle();
+    window->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, staysOnTop);
+    overrideWindowFlags(flags);
+    window->setFlags(flags);
 }

@@ -15,6 +15,7 @@
 
 #include "helpfile.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -64,6 +65,9 @@ private:
     void onLinkClicked(const QUrl &url);
     void onTopicChosen(QListWidgetItem *item);
     void bringToFront();
+    void attachToModalDialog();
+    void setOwnerWindow(QWidget *owner, bool staysOnTop);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QString m_path;
     HelpFile m_file;
@@ -79,4 +83,6 @@ private:
     QToolButton *m_backButton;
     QToolButton *m_forwardButton;
     QToolButton *m_homeButton;
+    // The modal dialog the window was opened over, while that dialog is on screen.
+    QPointer<QWidget> m_modalOwner;
 };

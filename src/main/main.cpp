@@ -2,6 +2,7 @@
 #include "messagebox.h"
 #include "profilefile.h"
 #include "publicmodule.h"
+#include "qttranslations.h"
 #include "quelbrinversion.h"
 #include "startup.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    InstallQtTranslations(app);
     const QString appPath = GetAppPath();
 
     // What a save killed before its last step left beside the settings file.
