@@ -34,7 +34,7 @@ SavePictureDialog::SavePictureDialog(const PictureRequest &request, bool hasPick
 
     for (const int magnification : {1, 2, 4, 8})
         m_magnification->addItem(magnification == 1 ? QStringLiteral("等倍")
-                                                     : QStringLiteral("%1倍").arg(magnification),
+                                                    : QStringLiteral("%1倍").arg(magnification),
                                  magnification);
     auto showMagnification = [this](int magnification) {
         m_magnification->setCurrentIndex(std::max(0, m_magnification->findData(magnification)));

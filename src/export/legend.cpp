@@ -68,8 +68,7 @@ std::vector<LegendEntry> LegendEntries(const PublicModule &state, const LegendIt
          QStringLiteral("%1の駅").arg(route)},
         {LegendItem::SelectedStation, false, colourOf(colour[lColorSelectStation]),
          QStringLiteral("%1駅").arg(station)},
-        {LegendItem::Station, false, colourOf(colour[lColorNoSelectStation]),
-         QStringLiteral("駅")},
+        {LegendItem::Station, false, colourOf(colour[lColorNoSelectStation]), QStringLiteral("駅")},
         {LegendItem::Line, true, QColor(Qt::black), QStringLiteral("路線")},
     };
     std::vector<LegendEntry> entries;
@@ -93,8 +92,8 @@ QSizeF LegendBoxSize(const std::vector<LegendEntry> &entries, double unit)
             2 * kPadding * unit + rows * rowHeight(metrics, unit) + (rows - 1) * kRowGap * unit};
 }
 
-void DrawLegend(QPainter &painter, const std::vector<LegendEntry> &entries,
-                const QPointF &topLeft, double unit)
+void DrawLegend(QPainter &painter, const std::vector<LegendEntry> &entries, const QPointF &topLeft,
+                double unit)
 {
     if (entries.empty())
         return;
@@ -125,9 +124,9 @@ void DrawLegend(QPainter &painter, const std::vector<LegendEntry> &entries,
         }
         painter.setPen(Qt::black);
         const double textLeft = symbolLeft + (kSymbolWidth + kSymbolGap) * unit;
-        painter.drawText(QRectF(textLeft, top, metrics.horizontalAdvance(entry.text) + unit,
-                                height),
-                         Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+        painter.drawText(
+            QRectF(textLeft, top, metrics.horizontalAdvance(entry.text) + unit, height),
+            Qt::AlignLeft | Qt::AlignVCenter, entry.text);
         top += height + kRowGap * unit;
     }
     painter.restore();

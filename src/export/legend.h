@@ -45,5 +45,5 @@ std::vector<LegendEntry> LegendEntries(const PublicModule &state, const LegendIt
 QSizeF LegendBoxSize(const std::vector<LegendEntry> &entries, double unit);
 
 // Draws the box with its top-left corner at topLeft.
-void DrawLegend(QPainter &painter, const std::vector<LegendEntry> &entries,
-                const QPointF &topLeft, double unit);
+void DrawLegend(QPainter &painter, const std::vector<LegendEntry> &entries, const QPointF &topLeft,
+                double unit);

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -84,7 +84,8 @@ std::vector<QLine> CourseSegments(const PublicModule &state)
     std::vector<QLine> segments;
     for (qint16 j = 1; j <= state.nRouteCount; ++j) {
         qint16 previous = 0;
-        for (const CourseItem &item : SplitCourse(state.RouteTable[std::size_t(j)].strRouteCourse)) {
+        for (const CourseItem &item :
+             SplitCourse(state.RouteTable[std::size_t(j)].strRouteCourse)) {
             const qint16 row = stations.find(StripStopMarkView(item.text));
             if (row == 0)
                 continue;
@@ -160,11 +161,11 @@ void MapExporter::plan()
     }
     m_bands = planBands(m_mapRect, m_magnification);
     if (m_bands.empty())
-        m_refusal = QStringLiteral(
-                        "%1 × %2 ピクセルの画像は、帯に分けても一度に描く範囲がメモリの上限を"
-                        "超えるため作れません。倍率を下げるか、範囲を狭めてください。")
-                        .arg(m_size.width())
-                        .arg(m_size.height());
+        m_refusal =
+            QStringLiteral("%1 × %2 ピクセルの画像は、帯に分けても一度に描く範囲がメモリの上限を"
+                           "超えるため作れません。倍率を下げるか、範囲を狭めてください。")
+                .arg(m_size.width())
+                .arg(m_size.height());
 }
 
 std::vector<MapExporter::Band> MapExporter::planBands(const QRect &rect, int scale) const
@@ -321,7 +322,8 @@ void MapExporter::prepareOverlays()
     m_overlaysReady = true;
     const int width = m_size.width();
     const int height = m_size.height();
-    m_unit = std::max(1.0, std::min(width, height) / kPixelsPerUnit);
+    m_unit = m_unitOverride > 0 ? m_unitOverride
+                                : std::max(1.0, std::min(width, height) / kPixelsPerUnit);
     const double margin = std::round(kOverlayMargin * m_unit);
 
     if (m_request.legend) {
@@ -369,10 +371,10 @@ void MapExporter::prepareOverlays()
         bool otherLine = false;
         for (qint16 j = 1; j <= m_state.nRouteCount && !otherLine; ++j) {
             const RouteRecord &route = m_state.RouteTable[std::size_t(j)];
-            otherLine = j != m_state.nSelectRoute &&
-                        QRect(QPoint(route.nRouteMinX, route.nRouteMinY),
-                              QPoint(route.nRouteMaxX, route.nRouteMaxY))
-                            .intersects(m_mapRect.adjusted(0, 0, 1, 1));
+            otherLine =
+                j != m_state.nSelectRoute && QRect(QPoint(route.nRouteMinX, route.nRouteMinY),
+                                                   QPoint(route.nRouteMaxX, route.nRouteMaxY))
+                                                 .intersects(m_mapRect.adjusted(0, 0, 1, 1));
         }
         show(LegendItem::Line, otherLine);
         m_legend = LegendEntries(m_state, shown);
@@ -426,8 +428,8 @@ QRectF MapExporter::legendBox()
 
 void MapExporter::blitOverlays(QImage &band, int top) const
 {
-    const std::pair<const QRectF *, const QImage *> boxes[] = {
-        {&m_legendBox, &m_legendImage}, {&m_scaleBarBox, &m_scaleBarImage}};
+    const std::pair<const QRectF *, const QImage *> boxes[] = {{&m_legendBox, &m_legendImage},
+                                                               {&m_scaleBarBox, &m_scaleBarImage}};
     for (const auto &[box, image] : boxes) {
         if (box->isEmpty())
             continue;
@@ -469,18 +471,20 @@ bool MapExporter::render(const BandSink &sink, bool withOverlays)
     return renderBands(m_state, m_mapRect, m_magnification, m_bands, deliver);
 }
 
-QImage MapExporter::image()
+QImage MapExporter::image(bool withOverlays)
 {
     if (!m_refusal.isEmpty())
         return {};
     QImage picture(m_size, QImage::Format_RGB32);
     if (picture.isNull())
         return {};
-    render([&picture](const QImage &band, int top) {
-        for (int y = 0; y < band.height(); ++y)
-            std::memcpy(picture.scanLine(top + y), band.constScanLine(y),
-                        std::size_t(band.bytesPerLine()));
-        return true;
-    });
+    render(
+        [&picture](const QImage &band, int top) {
+            for (int y = 0; y < band.height(); ++y)
+                std::memcpy(picture.scanLine(top + y), band.constScanLine(y),
+                            std::size_t(band.bytesPerLine()));
+            return true;
+        },
+        withOverlays);
     return picture;
 }

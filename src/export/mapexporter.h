@@ -63,7 +63,12 @@ public:
     bool render(const BandSink &sink, bool withOverlays = true);
 
     // The whole picture in one image, for pictures that fit in memory (the view, a page).
-    QImage image();
+    QImage image(bool withOverlays = true);
+
+    // Draws the legend and the scale bar at this many picture pixels a unit instead of the
+    // picture's own (one unit a pixel, more for large pictures): a page sizes them for the
+    // paper. Takes effect before the picture or its overlays are first drawn.
+    void setOverlayUnit(double unit) { m_unitOverride = unit; }
 
     // Draws the legend and the scale bar that were asked for, in picture coordinates.
     void drawOverlays(QPainter &painter);
@@ -121,6 +126,7 @@ private:
 
     bool m_overlaysReady = false;
     double m_unit = 1;
+    double m_unitOverride = 0;
     std::vector<LegendEntry> m_legend;
     QRectF m_legendBox;
     std::optional<ScaleBar> m_scaleBar;

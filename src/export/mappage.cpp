@@ -15,6 +15,8 @@ namespace {
 constexpr int kPageSide = 4000;
 constexpr double kTitlePoints = 14;
 constexpr double kFooterPoints = 8;
+// The legend's text is this many of its units high.
+constexpr double kOverlayTextUnits = 12;
 
 QFont pageFont(const QPainter &painter, double points)
 {
@@ -55,10 +57,16 @@ void PaintMapPage(QPainter &painter, const QRectF &page, MapExporter &exporter,
 
     const QRectF area(page.left(), page.top() + titleHeight + gap, page.width(),
                       page.height() - titleHeight - footerHeight - 2 * gap);
-    const QImage picture = exporter.image();
-    if (!picture.isNull() && area.width() > 0 && area.height() > 0) {
-        const double fit = std::min(area.width() / picture.width(),
-                                    area.height() / picture.height());
+    const QSize pictureSize = exporter.size();
+    if (!pictureSize.isEmpty() && area.width() > 0 && area.height() > 0) {
+        const double fit =
+            std::min(area.width() / pictureSize.width(), area.height() / pictureSize.height());
+        // The legend's and scale bar's text at the footer's size on paper, whatever the
+        // picture's scale on the page.
+        const double textPixels =
+            kFooterPoints * (painter.device() ? painter.device()->logicalDpiY() : 96) / 72;
+        exporter.setOverlayUnit(textPixels / kOverlayTextUnits / fit);
+        const QImage picture = exporter.image(false);
         const QSizeF size(picture.width() * fit, picture.height() * fit);
         const QRectF target(area.left() + (area.width() - size.width()) / 2, area.top(),
                             size.width(), size.height());

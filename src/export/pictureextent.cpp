@@ -84,9 +84,8 @@ std::optional<QRect> PickExtent(const PublicModule &state, const MapView &view)
         MapView nowhere = view;
         nowhere.setDrawingSize(0, 0);
         MapCanvas canvas(scratch, nowhere);
-        canvas.DrawMapSelectTrain(scratch.TrainTable[std::size_t(scratch.nSelectTrain)]
-                                      .strTrainCourse,
-                                  0);
+        canvas.DrawMapSelectTrain(
+            scratch.TrainTable[std::size_t(scratch.nSelectTrain)].strTrainCourse, 0);
         for (qint16 i = 1; i <= scratch.nStationCount; ++i) {
             const StationRecord &station = scratch.StationTable[std::size_t(i)];
             if (station.nStationState)

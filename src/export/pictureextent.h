@@ -22,7 +22,7 @@ std::optional<QRect> ViewExtent(const PublicModule &state, const MapView &view);
 QRect JapanExtent(const MapView &view);
 
 // The pick's bounding box (for a train, every station of its running section's stretches) with
-// a margin of a tenth of its larger side plus 20 map pixels, at least 160 map pixels each way, moved
-// into the map where it reaches past an edge. Nothing when nothing is selected or the pick lies
-// wholly off the map.
+// a margin of a tenth of its larger side plus 20 map pixels, at least 160 map pixels each way,
+// moved into the map where it reaches past an edge. Nothing when nothing is selected or the pick
+// lies wholly off the map.
 std::optional<QRect> PickExtent(const PublicModule &state, const MapView &view);

@@ -16,9 +16,8 @@ namespace {
 
 ExportResult failed(const QString &name, const QString &reason)
 {
-    return {ExportResult::Failed,
-            QStringLiteral("ファイル %1 に書き込めませんでした。\n%2")
-                .arg(QDir::toNativeSeparators(name), reason)};
+    return {ExportResult::Failed, QStringLiteral("ファイル %1 に書き込めませんでした。\n%2")
+                                      .arg(QDir::toNativeSeparators(name), reason)};
 }
 
 // The PDF page shows the picture at 96 pixels an inch, or finer where that would make a side
@@ -72,9 +71,9 @@ ExportResult WritePdf(MapExporter &exporter, QIODevice &device, const QString &n
         std::max(kPdfResolution, int(std::ceil(longest / kPdfLongestSideInches)));
     QPdfWriter writer(&device);
     writer.setResolution(resolution);
-    writer.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / resolution,
-                                        size.height() * 72.0 / resolution),
-                                 QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageSize(
+        QPageSize(QSizeF(size.width() * 72.0 / resolution, size.height() * 72.0 / resolution),
+                  QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setCreator(QStringLiteral("Quelbrin"));
     QPainter painter;

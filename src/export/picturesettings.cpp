@@ -39,9 +39,8 @@ bool SavePictureRequest(ProfileFile &file, const PictureRequest &request)
     const int extent = request.extent == PictureExtent::Japan  ? 1
                        : request.extent == PictureExtent::Pick ? 2
                                                                : 0;
-    return file.writeStrings(kSection,
-                             {{kExtent, QString::number(extent)},
-                              {kMagnification, QString::number(request.magnification)},
-                              {kLegend, QString::number(request.legend ? 1 : 0)},
-                              {kScaleBar, QString::number(request.scaleBar ? 1 : 0)}});
+    return file.writeStrings(kSection, {{kExtent, QString::number(extent)},
+                                        {kMagnification, QString::number(request.magnification)},
+                                        {kLegend, QString::number(request.legend ? 1 : 0)},
+                                        {kScaleBar, QString::number(request.scaleBar ? 1 : 0)}});
 }

@@ -79,8 +79,7 @@ bool PngBandWriter::begin(int width, int height)
                 qint64(length)) {
                 {
                     const QByteArray reason = device.errorString().toLocal8Bit();
-                    std::snprintf(state->message, sizeof state->message, "%s",
-                                  reason.constData());
+                    std::snprintf(state->message, sizeof state->message, "%s", reason.constData());
                 }
                 png_longjmp(p, 1);
             }

@@ -32,8 +32,8 @@ namespace {
 const QString kPngFilter = QStringLiteral("PNG 画像 (*.png)");
 const QString kPdfFilter = QStringLiteral("PDF 文書 (*.pdf)");
 
-// A picture this large (in pixels) shows its progress at once; a smaller one only when it takes
-// longer than a moment.
+// A picture this large (in pixels) takes seconds: it is made behind a progress dialog. A smaller
+// one takes a moment and is made at once.
 constexpr qint64 kLargePicture = 16ll * 1000 * 1000;
 
 bool hasPick(const PublicModule &state)
@@ -82,43 +82,50 @@ void PictureCommands::savePicture()
         return;
     }
 
-    // The picture is drawn and written on a thread of its own from the exporter's copy of the
-    // state; this thread keeps the window painting and the dialog's Cancel answering.
+    // A small picture is made at once. A large one is drawn and written on a thread of its own
+    // from the exporter's copy of the state, behind a modal progress dialog: this thread keeps
+    // the window painting and the dialog's Cancel answering.
     m_busy = true;
-    auto done = std::make_shared<std::atomic<int>>(0);
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
     auto result = std::make_shared<ExportResult>();
-    const int total = std::max(1, exporter->bandCount());
-    QThread *worker = QThread::create([=] {
-        *result = WritePictureFile(*exporter, path, [=](int bands, int) {
-            done->store(bands);
-            return !cancelled->load();
-        });
-    });
-
-    QProgressDialog progress(QStringLiteral("地図を画像として保存しています…"),
-                             QStringLiteral("キャンセル"), 0, total, m_frame);
-    progress.setObjectName(QStringLiteral("savePictureProgress"));
-    progress.setWindowTitle(QStringLiteral("地図を画像として保存"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
     const qint64 pixels = qint64(exporter->size().width()) * exporter->size().height();
-    progress.setMinimumDuration(pixels >= kLargePicture ? 0 : 500);
-    progress.setValue(0);
-    connect(&progress, &QProgressDialog::canceled, this, [cancelled] { cancelled->store(true); });
+    if (pixels < kLargePicture) {
+        *result = WritePictureFile(*exporter, path);
+    } else {
+        auto done = std::make_shared<std::atomic<int>>(0);
+        auto cancelled = std::make_shared<std::atomic<bool>>(false);
+        const int total = std::max(1, exporter->bandCount());
+        QThread *worker = QThread::create([=] {
+            *result = WritePictureFile(*exporter, path, [=](int bands, int) {
+                done->store(bands);
+                return !cancelled->load();
+            });
+        });
 
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &progress, [&progress, done] { progress.setValue(*done); });
-    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    poll.start(50);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
-    poll.stop();
-    progress.hide();
+        QProgressDialog progress(QStringLiteral("地図を画像として保存しています…"),
+                                 QStringLiteral("キャンセル"), 0, total, m_frame);
+        progress.setObjectName(QStringLiteral("savePictureProgress"));
+        progress.setWindowTitle(QStringLiteral("地図を画像として保存"));
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        progress.setMinimumDuration(0);
+        progress.setValue(0);
+        connect(&progress, &QProgressDialog::canceled, this,
+                [cancelled] { cancelled->store(true); });
+
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &progress,
+                [&progress, done] { progress.setValue(*done); });
+        connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+        poll.start(50);
+        worker->start();
+        loop.exec();
+        worker->wait();
+        delete worker;
+        poll.stop();
+        progress.hide();
+    }
     m_busy = false;
 
     if (result->status == ExportResult::Failed)
@@ -140,7 +147,8 @@ void PictureCommands::copyMap()
 QString PictureCommands::dataFilesFooter() const
 {
     QStringList parts;
-    for (const QString &path : {m_state.strStationFile, m_state.strRouteFile, m_state.strTrainFile}) {
+    for (const QString &path :
+         {m_state.strStationFile, m_state.strRouteFile, m_state.strTrainFile}) {
         const QFileInfo file(path);
         parts << QStringLiteral("%1 %2").arg(
             file.fileName(), file.exists()
@@ -161,8 +169,8 @@ void PictureCommands::printMap()
     request.magnification = m_state.nMapScale;
     if (request.extent != PictureExtent::View) {
         const MapExporter probe(m_state, m_windows.map->view(), request);
-        request.magnification = PageMagnification(
-            std::max(probe.mapRect().width(), probe.mapRect().height()));
+        request.magnification =
+            PageMagnification(std::max(probe.mapRect().width(), probe.mapRect().height()));
     }
     const QString title = m_windows.map->windowTitle();
     const QString footer = dataFilesFooter();
@@ -171,6 +179,10 @@ void PictureCommands::printMap()
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
+    // The paper turned the way the picture is, which the preview lets the user change.
+    const QSize size = MapExporter(m_state, view, request).size();
+    printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape
+                                                            : QPageLayout::Portrait);
     QPrintPreviewDialog preview(&printer, m_frame);
     preview.setObjectName(QStringLiteral("printPreview"));
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));

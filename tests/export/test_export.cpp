@@ -2,11 +2,11 @@
 #include "legend.h"
 #include "mapcanvas.h"
 #include "mapexporter.h"
+#include "mappage.h"
 #include "mapscale.h"
 #include "mapview.h"
 #include "pictureextent.h"
 #include "picturefile.h"
-#include "mappage.h"
 #include "picturesettings.h"
 #include "pngbandwriter.h"
 #include "profilefile.h"
@@ -96,8 +96,8 @@ std::string firstDifference(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             if (a.pixel(x, y) != b.pixel(x, y))
-                return "first difference at " + std::to_string(x) + "," + std::to_string(y) +
-                       ": " + std::to_string(a.pixel(x, y)) + " vs " + std::to_string(b.pixel(x, y));
+                return "first difference at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                       std::to_string(a.pixel(x, y)) + " vs " + std::to_string(b.pixel(x, y));
         }
     }
     return "equal";
@@ -133,10 +133,10 @@ TEST(MapScale, DistancesBetweenBundledStationsMatchTheEllipsoidWithinTwoPercent)
     };
     const PublicModule &state = bundled();
     for (const Pair &pair :
-         {Pair{"東京", "新大阪", 402.4}, Pair{"札幌", "旭川", 112.3}, Pair{"博多", "鹿児島中央", 222.7},
-          Pair{"新潟", "仙台", 164.3}, Pair{"稚内", "旭川", 191.6}, Pair{"青森", "盛岡", 130.0},
-          Pair{"釧路", "帯広", 96.4}, Pair{"岡山", "松山", 141.2}, Pair{"金沢", "富山", 52.4},
-          Pair{"東京", "高崎", 98.4}}) {
+         {Pair{"東京", "新大阪", 402.4}, Pair{"札幌", "旭川", 112.3},
+          Pair{"博多", "鹿児島中央", 222.7}, Pair{"新潟", "仙台", 164.3},
+          Pair{"稚内", "旭川", 191.6}, Pair{"青森", "盛岡", 130.0}, Pair{"釧路", "帯広", 96.4},
+          Pair{"岡山", "松山", 141.2}, Pair{"金沢", "富山", 52.4}, Pair{"東京", "高崎", 98.4}}) {
         SCOPED_TRACE(std::string(pair.from) + "-" + pair.to);
         const qint16 a = station(state, pair.from);
         const qint16 b = station(state, pair.to);
@@ -172,8 +172,8 @@ TEST(MapScale, ScaleBarTakesTheLongestRoundDistanceThatFits)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const auto bar = ChooseScaleBar(KilometresPerPixelX(row.mapY, row.magnification),
-                                        row.maxLength);
+        const auto bar =
+            ChooseScaleBar(KilometresPerPixelX(row.mapY, row.magnification), row.maxLength);
         ASSERT_EQ(bar.has_value(), row.expected.has_value());
         if (bar) {
             EXPECT_EQ(bar->kilometres, row.expected->kilometres);
@@ -345,16 +345,41 @@ TEST(PictureFile, LegendListsOnlyWhatThePictureShows)
     const MapView tokyo = viewOf(800, 600, 1739, 2023);
     const MapView hokkaido = viewOf(800, 600, 1979, 557);
     const Row rows[] = {
-        {"nothing selected", PictureExtent::View, nullptr, nullptr, nullptr, tokyo,
+        {"nothing selected",
+         PictureExtent::View,
+         nullptr,
+         nullptr,
+         nullptr,
+         tokyo,
          {LegendItem::Station, LegendItem::Line}},
-        {"のぞみ over Japan", PictureExtent::Japan, "のぞみ", nullptr, nullptr, tokyo,
+        {"のぞみ over Japan",
+         PictureExtent::Japan,
+         "のぞみ",
+         nullptr,
+         nullptr,
+         tokyo,
          {LegendItem::TrainSection, LegendItem::TrainStopAll, LegendItem::TrainStopSome,
           LegendItem::TrainPasses, LegendItem::Station, LegendItem::Line}},
-        {"のぞみ out of a view of Hokkaido", PictureExtent::View, "のぞみ", nullptr, nullptr,
-         hokkaido, {LegendItem::Station, LegendItem::Line}},
-        {"a route and its stations", PictureExtent::Pick, nullptr, "中央本線", nullptr, tokyo,
+        {"のぞみ out of a view of Hokkaido",
+         PictureExtent::View,
+         "のぞみ",
+         nullptr,
+         nullptr,
+         hokkaido,
+         {LegendItem::Station, LegendItem::Line}},
+        {"a route and its stations",
+         PictureExtent::Pick,
+         nullptr,
+         "中央本線",
+         nullptr,
+         tokyo,
          {LegendItem::Route, LegendItem::RouteStation, LegendItem::Station, LegendItem::Line}},
-        {"a station", PictureExtent::View, nullptr, nullptr, "東京", tokyo,
+        {"a station",
+         PictureExtent::View,
+         nullptr,
+         nullptr,
+         "東京",
+         tokyo,
          {LegendItem::SelectedStation, LegendItem::Station, LegendItem::Line}},
     };
     for (const Row &row : rows) {

@@ -36,8 +36,7 @@ namespace {
 
 // Runs `handle` on each modal widget of the given type as it comes up, until it returns true,
 // while the command that opened it runs its own loop.
-template <typename Widget>
-void whenModal(std::function<bool(Widget *)> handle, int attempts = 400)
+template <typename Widget> void whenModal(std::function<bool(Widget *)> handle, int attempts = 400)
 {
     QTimer::singleShot(20, [handle, attempts] {
         auto *widget = qobject_cast<Widget *>(QApplication::activeModalWidget());
@@ -128,7 +127,8 @@ TEST_F(PictureCommandsTest, CopyPutsTheViewOnTheClipboard)
     selectTrain("のぞみ");
     QGuiApplication::clipboard()->clear();
     frame->action(u8("mnuFileCopyMap"))->trigger();
-    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    const QImage copied =
+        QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     const QImage shown = map()->canvas().image().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(copied.size(), shown.size());
@@ -182,12 +182,14 @@ TEST_F(PictureCommandsTest, CancelInTheProgressDialogLeavesNoFile)
     answerSaveDialog(true, 4, true);
     answerFileDialog(path);
     bool sawProgress = false;
-    whenModal<QProgressDialog>([&sawProgress](QProgressDialog *progress) {
-        sawProgress = true;
-        EXPECT_GT(progress->maximum(), 1);
-        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
-        return true;
-    }, 2000);
+    whenModal<QProgressDialog>(
+        [&sawProgress](QProgressDialog *progress) {
+            sawProgress = true;
+            EXPECT_GT(progress->maximum(), 1);
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+            return true;
+        },
+        2000);
     runSave();
     EXPECT_TRUE(sawProgress);
     ASSERT_EQ(finished.count(), 1);
@@ -243,5 +245,6 @@ TEST_F(PictureCommandsTest, PrintPreviewShowsThePage)
     }
     EXPECT_GT(sea, 1000);
     EXPECT_GT(red, 5);
-    EXPECT_TRUE(frame->findChild<PictureCommands *>()->dataFilesFooter().contains(u8("駅データ.csv")));
+    EXPECT_TRUE(
+        frame->findChild<PictureCommands *>()->dataFilesFooter().contains(u8("駅データ.csv")));
 }

@@ -9,8 +9,8 @@
 #include "startup.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <functional>
@@ -60,8 +60,8 @@ int main(int argc, char *argv[])
     // Its start-up notes about the session (no runtime folder outside a desktop session) are
     // not the renderer's to print: standard error carries only its own messages.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QtMessageHandler defaultHandler = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+    const QtMessageHandler defaultHandler =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
             if (type == QtFatalMsg)
                 std::fprintf(stderr, "%s\n", qPrintable(text));
         });
@@ -70,8 +70,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("quelbrin-render"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Draws the Quelbrin map into a PNG picture, or PDF for a FILE ending in .pdf."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Draws the Quelbrin map into a PNG picture, or PDF for a FILE ending in .pdf."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption dataOption(
         QStringLiteral("data"),
