@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
@@ -42,8 +43,13 @@ template <typename Widget> void whenModal(std::function<bool(Widget *)> handle, 
         auto *widget = qobject_cast<Widget *>(QApplication::activeModalWidget());
         if (widget && handle(widget))
             return;
-        if (attempts > 0)
+        if (attempts > 0) {
             whenModal<Widget>(handle, attempts - 1);
+        } else if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            // Never answered as expected: fail rather than leave the command waiting.
+            ADD_FAILURE() << "modal dialog not handled: " << dialog->metaObject()->className();
+            dialog->reject();
+        }
     });
 }
 
@@ -87,11 +93,23 @@ protected:
         });
     }
 
-    static void answerFileDialog(const QString &path)
+    // Types the path into the file chooser and accepts it once the chooser has taken it: the
+    // chooser reads its folder in the background and may reset the name meanwhile.
+    static void answerFileDialog(const QString &path, const QString &filter = {},
+                                 std::function<void()> afterAccept = {})
     {
-        whenModal<QFileDialog>([path](QFileDialog *chooser) {
-            chooser->selectFile(path);
+        whenModal<QFileDialog>([=](QFileDialog *chooser) {
+            if (!filter.isEmpty() && chooser->selectedNameFilter() != filter)
+                chooser->selectNameFilter(filter);
+            if (chooser->selectedFiles().value(0) != path) {
+                // Typed into the name field, as a user does.
+                if (auto *name = chooser->findChild<QLineEdit *>(u8("fileNameEdit")))
+                    name->setText(path);
+                return false;
+            }
             static_cast<QDialog *>(chooser)->accept();
+            if (afterAccept)
+                afterAccept();
             return true;
         });
     }
@@ -162,12 +180,7 @@ TEST_F(PictureCommandsTest, SaveThroughTheDialogsWritesThePictureAndKeepsTheChoi
         dialog->accept();
         return true;
     });
-    whenModal<QFileDialog>([this](QFileDialog *chooser) {
-        chooser->selectNameFilter(u8("PDF 文書 (*.pdf)"));
-        chooser->selectFile(dir.filePath(u8("view")));
-        static_cast<QDialog *>(chooser)->accept();
-        return true;
-    });
+    answerFileDialog(dir.filePath(u8("view")), u8("PDF 文書 (*.pdf)"));
     runSave();
     ASSERT_EQ(finished.count(), 2);
     QFile pdf(dir.filePath(u8("view.pdf")));
@@ -201,9 +214,12 @@ TEST_F(PictureCommandsTest, CancelInTheProgressDialogLeavesNoFile)
 
 TEST_F(PictureCommandsTest, WriteFailureIsShownWithTheFileName)
 {
-    const QString path = dir.filePath(u8("無いフォルダ/地図.png"));
+    // The folder chosen is gone by the time the picture is written, as a removed drive is.
+    const QString folder = dir.filePath(u8("消えるフォルダ"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + u8("/地図.png");
     answerSaveDialog(false, 1, true);
-    answerFileDialog(path);
+    answerFileDialog(path, {}, [folder] { QDir(folder).removeRecursively(); });
     QString message;
     whenModal<QMessageBox>([&message](QMessageBox *box) {
         message = box->text();
