@@ -2,7 +2,6 @@
 
 #include "course.h"
 #include "mapcanvas.h"
-#include "numbers.h"
 
 #include <QPainter>
 
@@ -13,8 +12,6 @@
 
 namespace {
 
-// The map draws into at most this many pixels each way; a band's view stays within it.
-constexpr int kMaxCanvasSide = 16384;
 // A band's drawing and its base copy together stay within this many bytes, and the assembled
 // band within the second bound: a few hundred megabytes in all, whatever the picture's size.
 constexpr qint64 kCanvasBudget = 256ll << 20;
@@ -38,15 +35,9 @@ ColorValue sentinelColour(int slot)
     return (quint32(kSentinelBlueBase + slot) << 16) | (kSentinelGreen << 8) | kSentinelRed;
 }
 
-bool sameSize(int value)
+bool isMagnification(int value)
 {
     return value == 1 || value == 2 || value == 4 || value == 8;
-}
-
-int drawingSide(double size)
-{
-    const double rounded = roundHalfEven(size);
-    return rounded > 0 ? int(std::min<double>(rounded, kMaxCanvasSide)) : 0;
 }
 
 // Makes a view's width and height even within the map, so that a view centred on its middle
@@ -107,7 +98,7 @@ MapExporter::MapExporter(const PublicModule &state, const MapView &view,
     // A drag in progress is not part of the picture the window settles on.
     m_view.nDragOffsetX = 0;
     m_view.nDragOffsetY = 0;
-    if (!sameSize(request.magnification)) {
+    if (!isMagnification(request.magnification)) {
         m_refusal = QStringLiteral("倍率は 1, 2, 4, 8 のいずれかです。");
         return;
     }
@@ -135,7 +126,7 @@ MapExporter::MapExporter(const PublicModule &state, const MapView &view,
     m_mapRect = *rect;
     if (exactView()) {
         m_state.nMapScale = qint16(m_magnification);
-        m_size = QSize(drawingSide(m_view.SW), drawingSide(m_view.SH));
+        m_size = CanvasSize(m_view);
     } else {
         m_size = m_mapRect.size() * m_magnification;
     }
@@ -173,7 +164,7 @@ std::vector<MapExporter::Band> MapExporter::planBands(const QRect &rect, int sca
     // Bands as tall as memory allows for views a station's reach larger than them; a band whose
     // lines need a larger view is cut in two until its views fit.
     const int s = scale;
-    const int side = kMaxCanvasSide / s - 2 * kPointReach - 2;
+    const int side = kMaxDrawingSide / s - 2 * kPointReach - 2;
     int columns = std::min(rect.width(), side);
     if (m_testColumns > 0)
         columns = std::min(columns, m_testColumns);
@@ -200,7 +191,7 @@ bool MapExporter::planBand(const QRect &rect, int scale, int top, int rows, int 
     auto fits = [scale](const QRect &view) {
         const qint64 width = qint64(view.width()) * scale;
         const qint64 height = qint64(view.height()) * scale;
-        return width <= kMaxCanvasSide && height <= kMaxCanvasSide &&
+        return width <= kMaxDrawingSide && height <= kMaxDrawingSide &&
                2 * kBytesPerPixel * width * height <= kCanvasBudget;
     };
     // Narrower tiles first, down to a few dozen columns; then fewer rows.

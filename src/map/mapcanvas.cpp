@@ -51,9 +51,6 @@ void expandRow(const QRgb *from, QRgb *to, int count, int scale)
     }
 }
 
-// The largest drawing area the map shows; a bigger one is a broken window size, not a screen.
-constexpr int kMaxDrawingSide = 16384;
-
 int drawingSide(double size)
 {
     const double rounded = roundHalfEven(size);
@@ -61,6 +58,11 @@ int drawingSide(double size)
 }
 
 } // namespace
+
+QSize CanvasSize(const MapView &view)
+{
+    return QSize(drawingSide(view.SW), drawingSide(view.SH));
+}
 
 QRgb PixelColor(ColorValue color)
 {
