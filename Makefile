@@ -62,6 +62,7 @@ test: build build-asan
 bench: build
 	$(BUILD)/bin/quelbrin-bench
 	$(BUILD)/bin/quelbrin-bench-lists
+	$(BUILD)/bin/quelbrin-bench-export
 
 # Builds the fuzz targets with clang, libFuzzer and the sanitizers in their own folder and runs
 # each for FUZZ_SECONDS seconds, starting from its corpus in fuzz/corpus/<name>/ (new inputs
