@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,14 @@ std::optional<qint16> roundToInt16(double value)
           rounded <= std::numeric_limits<qint16>::max()))
         return std::nullopt;
     return static_cast<qint16>(rounded);
+}
+
+qint16 roundAndClampToInt16(double value)
+{
+    const double rounded = roundHalfEven(value);
+    if (std::isnan(rounded))
+        return 0;
+    return qint16(std::clamp(rounded, -32768.0, 32767.0));
 }
 
 double leadingDecimal(QStringView text)

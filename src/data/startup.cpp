@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "publicmodule.h"
+#include "quelbrinversion.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +15,16 @@ QString GetAppPath()
     return AppPathFromFolder(QCoreApplication::applicationDirPath());
 }
 
+QString SettingsFilePath(const QString &appPath)
+{
+    return appPath + QStringLiteral("Quelbrin.ini");
+}
+
+QString BuildVersionText()
+{
+    return QStringLiteral("v") + QString::fromUtf8(QUELBRIN_VERSION);
+}
+
 QString GetFileName(const QString &path)
 {
     const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -23,7 +34,7 @@ QString GetFileName(const QString &path)
 bool RunStartup(PublicModule &state, const QString &appPath, const ReadMessageSink &sink)
 {
     state.strAppTitle = QStringLiteral("Quelbrin");
-    state.strAppVersion = QStringLiteral("v1.02");
+    state.strAppVersion = BuildVersionText();
 
     state.strStationFile = appPath + QStringLiteral("駅データ.csv");
     state.strRouteFile = appPath + QStringLiteral("路線データ.csv");

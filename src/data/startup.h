@@ -13,6 +13,12 @@ QString GetAppPath();
 // The same rule for a given folder.
 QString AppPathFromFolder(const QString &folder);
 
+// The settings file of the program folder appPath (which ends in "/").
+QString SettingsFilePath(const QString &appPath);
+
+// "v" and the build's version number, as the version dialog shows it: "v1.02".
+QString BuildVersionText();
+
 // The text after the last "/" or "\" of a path (a path typed or stored on another system may
 // use either), at most its first 100 characters.
 QString GetFileName(const QString &path);

@@ -1,5 +1,7 @@
 #include "dlgconfig.h"
 
+#include "helptopics.h"
+
 #include <QColor>
 #include <QColorDialog>
 #include <QFrame>
@@ -43,7 +45,7 @@ constexpr int kButtonTop = kFrameTop + kRowTop + 8 * kRowHeight + 120 + 180;
 } // namespace
 
 dlgConfig::dlgConfig(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, 21, kFrameLeft * 2 + kFrameWidth,
+    : QuelbrinDialog(state, windows, parent, kHelpConfigDialog, kFrameLeft * 2 + kFrameWidth,
                      kButtonTop + 375 + 180),
       OKButton(new QPushButton(QStringLiteral("OK"), this)),
       btnDefault(new QPushButton(QStringLiteral("デフォルト"), this)),
@@ -72,15 +74,15 @@ dlgConfig::dlgConfig(PublicModule &state, ProgramWindows &windows, QWidget *pare
         btnColor[i]->setAutoDefault(false);
         place(btnColor[i], 3840, top + 15, 480, 300);
         label->setBuddy(btnColor[i]);
-        connect(btnColor[i], &QPushButton::clicked, this, [this, i] { btnColor_Click(i); });
+        connect(btnColor[i], &QPushButton::clicked, this, [this, i] { chooseColor(i); });
     }
     place(OKButton, 240, kButtonTop, 1215, 375);
     place(btnDefault, 1680, kButtonTop, 1215, 375);
     place(CancelButton, 3120, kButtonTop, 1215, 375);
     OKButton->setDefault(true);
 
-    connect(OKButton, &QPushButton::clicked, this, &dlgConfig::OKButton_Click);
-    connect(btnDefault, &QPushButton::clicked, this, &dlgConfig::btnDefault_Click);
+    connect(OKButton, &QPushButton::clicked, this, &dlgConfig::applyColors);
+    connect(btnDefault, &QPushButton::clicked, this, &dlgConfig::restoreDefaultColors);
     connect(CancelButton, &QPushButton::clicked, this, &dlgConfig::dismiss);
 }
 
@@ -92,14 +94,14 @@ void dlgConfig::setSwatch(int i, ColorValue color)
     shaColor[i]->setPalette(palette);
 }
 
-void dlgConfig::Form_Activate()
+void dlgConfig::dialogShown()
 {
     // What an earlier showing picked without OK is dropped.
     for (int i = 0; i < kColorSlotCount; ++i)
         setSwatch(i, m_state.lColor[i]);
 }
 
-void dlgConfig::btnColor_Click(int i)
+void dlgConfig::chooseColor(int i)
 {
     if (!pickColor)
         return;
@@ -108,13 +110,13 @@ void dlgConfig::btnColor_Click(int i)
     setSwatch(i, chosen ? *chosen : remembered);
 }
 
-void dlgConfig::btnDefault_Click()
+void dlgConfig::restoreDefaultColors()
 {
     for (int i = 0; i < kColorSlotCount; ++i)
         setSwatch(i, kDefaultColors[i]);
 }
 
-void dlgConfig::OKButton_Click()
+void dlgConfig::applyColors()
 {
     for (int i = 0; i < kColorSlotCount; ++i)
         m_state.lColor[i] = m_swatches[i];

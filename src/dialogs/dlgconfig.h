@@ -25,7 +25,8 @@ public:
     dlgConfig(PublicModule &state, ProgramWindows &windows, QWidget *parent = nullptr);
 
     // Asks the user for a colour, starting at the given one; nothing when cancelled. Opens the
-    // system's colour dialog unless replaced (tests answer it themselves).
+    // system's colour dialog unless replaced (tests answer it themselves). Takes the place of
+    // the common dialog control's colour choice.
     using ColorPicker = std::function<std::optional<ColorValue>(QWidget *parent, ColorValue initial)>;
     ColorPicker pickColor;
 
@@ -38,13 +39,13 @@ public:
     QPushButton *CancelButton;
 
 protected:
-    void Form_Activate() override;
+    void dialogShown() override;
 
 private:
     void setSwatch(int i, ColorValue color);
-    void btnColor_Click(int i);
-    void btnDefault_Click();
-    void OKButton_Click();
+    void chooseColor(int i);
+    void restoreDefaultColors();
+    void applyColors();
 
     QGroupBox *m_frame;
     std::array<QFrame *, kColorSlotCount> shaColor{};

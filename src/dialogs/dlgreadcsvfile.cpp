@@ -1,6 +1,7 @@
 #include "dlgreadcsvfile.h"
 
 #include "frminfolist.h"
+#include "helptopics.h"
 #include "messagebox.h"
 #include "programwindows.h"
 #include "publicmodule.h"
@@ -51,7 +52,7 @@ QString dlgReadCSVFile::fileFilter()
 }
 
 dlgReadCSVFile::dlgReadCSVFile(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, 20, kFrameLeft * 2 + kFrameWidth,
+    : QuelbrinDialog(state, windows, parent, kHelpReadCSVFileDialog, kFrameLeft * 2 + kFrameWidth,
                      kButtonTop + 375 + 180),
       ReadButton(new QPushButton(QStringLiteral("再読込(&O)"), this)),
       CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this))
@@ -77,25 +78,25 @@ dlgReadCSVFile::dlgReadCSVFile(PublicModule &state, ProgramWindows &windows, QWi
         chkDataFile[i] = new QCheckBox(QStringLiteral("読込"), m_frames[i]);
         chkDataFile[i]->setChecked(true);
         place(chkDataFile[i], 5700, 300, 840, 300);
-        connect(btnDataFile[i], &QPushButton::clicked, this, [this, i] { btnDataFile_Click(i); });
-        connect(chkDataFile[i], &QCheckBox::clicked, this, &dlgReadCSVFile::chkDataFile_Click);
+        connect(btnDataFile[i], &QPushButton::clicked, this, [this, i] { browseDataFile(i); });
+        connect(chkDataFile[i], &QCheckBox::clicked, this, &dlgReadCSVFile::updateEnabledRows);
     }
     place(ReadButton, 1800, kButtonTop, 1215, 375);
     place(CancelButton, 3720, kButtonTop, 1215, 375);
     ReadButton->setDefault(true);
 
-    connect(ReadButton, &QPushButton::clicked, this, &dlgReadCSVFile::ReadButton_Click);
+    connect(ReadButton, &QPushButton::clicked, this, &dlgReadCSVFile::readCheckedFiles);
     connect(CancelButton, &QPushButton::clicked, this, &dlgReadCSVFile::dismiss);
 }
 
-void dlgReadCSVFile::Form_Activate()
+void dlgReadCSVFile::dialogShown()
 {
     m_readFailed = false;
     for (int i = 0; i < 3; ++i)
         txtDataFileName[i]->setText(m_state.*kRows[i].path);
 }
 
-void dlgReadCSVFile::btnDataFile_Click(int i)
+void dlgReadCSVFile::browseDataFile(int i)
 {
     if (!pickFile)
         return;
@@ -104,7 +105,7 @@ void dlgReadCSVFile::btnDataFile_Click(int i)
     txtDataFileName[i]->setText(chosen.isEmpty() ? remembered : chosen);
 }
 
-void dlgReadCSVFile::chkDataFile_Click()
+void dlgReadCSVFile::updateEnabledRows()
 {
     bool any = false;
     for (int i = 0; i < 3; ++i) {
@@ -116,7 +117,7 @@ void dlgReadCSVFile::chkDataFile_Click()
     ReadButton->setEnabled(any);
 }
 
-void dlgReadCSVFile::ReadButton_Click()
+void dlgReadCSVFile::readCheckedFiles()
 {
     for (int i = 0; i < 3; ++i) {
         if (!chkDataFile[i]->isChecked())

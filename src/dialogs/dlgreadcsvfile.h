@@ -30,7 +30,8 @@ public:
     bool readFailed() const { return m_readFailed; }
 
     // Asks the user for a data file, starting at the given path; an empty string when cancelled.
-    // Opens the system's file dialog unless replaced (tests answer it themselves).
+    // Opens the system's file dialog unless replaced (tests answer it themselves). Takes the
+    // place of the common dialog control's file choice.
     using FilePicker = std::function<QString(QWidget *parent, const QString &initial)>;
     FilePicker pickFile;
     // Shows a reader's failure; a plain message box unless replaced.
@@ -46,12 +47,12 @@ public:
     QPushButton *CancelButton;
 
 protected:
-    void Form_Activate() override;
+    void dialogShown() override;
 
 private:
-    void btnDataFile_Click(int i);
-    void chkDataFile_Click();
-    void ReadButton_Click();
+    void browseDataFile(int i);
+    void updateEnabledRows();
+    void readCheckedFiles();
 
     std::array<QGroupBox *, 3> m_frames{};
     bool m_readFailed = false;

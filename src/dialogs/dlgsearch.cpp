@@ -2,6 +2,7 @@
 
 #include "entrytext.h"
 #include "frmmap.h"
+#include "helptopics.h"
 #include "programwindows.h"
 #include "publicmodule.h"
 
@@ -42,7 +43,7 @@ std::vector<SearchEntry> SearchEntries(const PublicModule &state, const QString 
 }
 
 dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, 22, 5532, 4764),
+    : QuelbrinDialog(state, windows, parent, kHelpSearchDialog, 5532, 4764),
       txtSearchStr(new QLineEdit(this)),
       SearchButton(new QPushButton(QStringLiteral("検索"), this)),
       lblMessage(new QLabel(QStringLiteral("メッセージを表示"), this)),
@@ -73,8 +74,8 @@ dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *pare
     setTabOrder(lbxResultList, OKButton);
     setTabOrder(OKButton, CancelButton);
 
-    connect(txtSearchStr, &QLineEdit::textChanged, this, &dlgSearch::txtSearchStr_Change);
-    connect(SearchButton, &QPushButton::clicked, this, &dlgSearch::SearchButton_Click);
+    connect(txtSearchStr, &QLineEdit::textChanged, this, &dlgSearch::searchTextChanged);
+    connect(SearchButton, &QPushButton::clicked, this, &dlgSearch::search);
     connect(lbxResultList, &QListWidget::itemClicked, this,
             [this] { OKButton->setEnabled(true); });
     connect(lbxResultList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -87,7 +88,7 @@ dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *pare
     connect(CancelButton, &QPushButton::clicked, this, &dlgSearch::dismiss);
 }
 
-void dlgSearch::Form_Activate()
+void dlgSearch::dialogShown()
 {
     lblMessage->clear();
     SearchButton->setEnabled(!txtSearchStr->text().isEmpty());
@@ -98,13 +99,13 @@ void dlgSearch::Form_Activate()
     bResultChosen = false;
 }
 
-void dlgSearch::txtSearchStr_Change()
+void dlgSearch::searchTextChanged()
 {
     lblMessage->clear();
     SearchButton->setEnabled(!txtSearchStr->text().isEmpty());
 }
 
-void dlgSearch::SearchButton_Click()
+void dlgSearch::search()
 {
     const QString text = txtSearchStr->text();
     // Enter reaches a disabled default button too on some styles; an empty text finds nothing.
@@ -140,12 +141,12 @@ void dlgSearch::chooseEntry()
     dismiss();
 }
 
-void dlgSearch::Form_Deactivate()
+void dlgSearch::dialogHidden()
 {
     if (bResultChosen && m_windows.map) {
         if (QMdiSubWindow *sub = m_windows.map->subWindow(); sub && sub->isMinimized())
             sub->showNormal();
         m_windows.showMapInFront();
     }
-    QuelbrinDialog::Form_Deactivate();
+    QuelbrinDialog::dialogHidden();
 }

@@ -44,12 +44,12 @@ public:
     QPushButton *CancelButton;
 
 protected:
-    void Form_Activate() override;
-    void Form_Deactivate() override;
+    void dialogShown() override;
+    void dialogHidden() override;
 
 private:
-    void txtSearchStr_Change();
-    void SearchButton_Click();
+    void searchTextChanged();
+    void search();
     void chooseEntry();
 
     QLabel *Label1;

@@ -2,6 +2,7 @@
 
 #include "course.h"
 #include "entrytext.h"
+#include "helptopics.h"
 #include "programwindows.h"
 #include "publicmodule.h"
 
@@ -35,7 +36,7 @@ QString StopText(QStringView stopMark)
 }
 
 dlgStation::dlgStation(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, 23, 5544, 5388),
+    : QuelbrinDialog(state, windows, parent, kHelpStationDialog, 5544, 5388),
       lbxRouteList(new QListWidget(this)), lbxTrainList(new QListWidget(this)),
       OKButton(new QPushButton(QStringLiteral("OK"), this)),
       CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)),
@@ -64,10 +65,10 @@ dlgStation::dlgStation(PublicModule &state, ProgramWindows &windows, QWidget *pa
         });
     }
     connect(lbxRouteList, &QListWidget::itemDoubleClicked, this,
-            &dlgStation::lbxRouteList_DblClick);
+            &dlgStation::chooseRoute);
     connect(lbxTrainList, &QListWidget::itemDoubleClicked, this,
-            &dlgStation::lbxTrainList_DblClick);
-    connect(OKButton, &QPushButton::clicked, this, &dlgStation::OKButton_Click);
+            &dlgStation::chooseTrain);
+    connect(OKButton, &QPushButton::clicked, this, &dlgStation::chooseSelected);
     connect(CancelButton, &QPushButton::clicked, this, &dlgStation::dismiss);
     connect(qApp, &QApplication::focusChanged, this, &dlgStation::focusMoved);
 }
@@ -88,7 +89,7 @@ void dlgStation::showForStation(qint16 nStation)
     exec();
 }
 
-void dlgStation::Form_Activate()
+void dlgStation::dialogShown()
 {
     nTargetStation = qint16(m_tag.toInt());
     m_filling = true;
@@ -146,12 +147,12 @@ void dlgStation::fillTrainList()
     }
 }
 
-void dlgStation::lbxRouteList_DblClick()
+void dlgStation::chooseRoute()
 {
     chooseItem(lbxRouteList, ListWindow::Route, m_state.nRouteCount);
 }
 
-void dlgStation::lbxTrainList_DblClick()
+void dlgStation::chooseTrain()
 {
     chooseItem(lbxTrainList, ListWindow::Train, m_state.nTrainCount);
 }
@@ -168,12 +169,12 @@ void dlgStation::chooseItem(const QListWidget *list, ListWindow kind, qint16 cou
     dismiss();
 }
 
-void dlgStation::OKButton_Click()
+void dlgStation::chooseSelected()
 {
     if (selectedItem(lbxRouteList))
-        lbxRouteList_DblClick();
+        chooseRoute();
     else if (selectedItem(lbxTrainList))
-        lbxTrainList_DblClick();
+        chooseTrain();
 }
 
 void dlgStation::focusMoved(QWidget *old, QWidget *now)

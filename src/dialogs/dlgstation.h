@@ -35,16 +35,16 @@ public:
     QPushButton *CancelButton;
 
 protected:
-    void Form_Activate() override;
+    void dialogShown() override;
 
 private:
     void fillRouteList();
     void fillTrainList();
-    void lbxRouteList_DblClick();
-    void lbxTrainList_DblClick();
+    void chooseRoute();
+    void chooseTrain();
     // Makes the entry of the list's selected item the pick, then closes the dialog.
     void chooseItem(const QListWidget *list, ListWindow kind, qint16 count);
-    void OKButton_Click();
+    void chooseSelected();
     void focusMoved(QWidget *old, QWidget *now);
 
     QLabel *lblRoute;

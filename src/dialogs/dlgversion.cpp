@@ -1,15 +1,12 @@
 #include "dlgversion.h"
 
+#include "helptopics.h"
 #include "publicmodule.h"
 #include "quelbrinversion.h"
+#include "startup.h"
 
 #include <QLabel>
 #include <QPushButton>
-
-QString BuildVersionText()
-{
-    return QStringLiteral("v") + QString::fromUtf8(QUELBRIN_VERSION);
-}
 
 QString BuildCopyrightText()
 {
@@ -17,7 +14,7 @@ QString BuildCopyrightText()
 }
 
 dlgVersion::dlgVersion(PublicModule &state, ProgramWindows &windows, QWidget *parent)
-    : QuelbrinDialog(state, windows, parent, 15, 5520, 1200),
+    : QuelbrinDialog(state, windows, parent, kHelpVersionDialog, 5520, 1200),
       lbrTitleVersion(new QLabel(this)), lbrCopyright(new QLabel(this)),
       OKButton(new QPushButton(QStringLiteral("OK"), this))
 {

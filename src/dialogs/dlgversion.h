@@ -21,7 +21,5 @@ public:
     QPushButton *OKButton;
 };
 
-// "v" and the build's version number, as the version dialog shows it: "v1.02".
-QString BuildVersionText();
 // The build's copyright notice.
 QString BuildCopyrightText();

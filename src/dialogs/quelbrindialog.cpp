@@ -85,7 +85,7 @@ bool QuelbrinDialog::isMapVisible() const
     return m_windows.map->isVisible();
 }
 
-void QuelbrinDialog::Form_Deactivate()
+void QuelbrinDialog::dialogHidden()
 {
     if (m_state.bDialogClosed && isMapVisible())
         m_windows.map->DrawMap();
@@ -95,7 +95,7 @@ void QuelbrinDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        Form_Activate();
+        dialogShown();
 }
 
 void QuelbrinDialog::hideEvent(QHideEvent *event)
@@ -103,7 +103,7 @@ void QuelbrinDialog::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
     // At the end of the run the map window may already be gone.
     if (!event->spontaneous() && !m_closingForExit)
-        Form_Deactivate();
+        dialogHidden();
 }
 
 void QuelbrinDialog::closeEvent(QCloseEvent *event)

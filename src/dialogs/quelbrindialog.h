@@ -50,10 +50,10 @@ protected:
     void dismiss();
 
     // Runs each time the dialog is shown.
-    virtual void Form_Activate() {}
+    virtual void dialogShown() {}
     // Runs after the dialog was hidden by the user or the program (not at the end of the run):
     // redraws a visible map once the dialog is closed.
-    virtual void Form_Deactivate();
+    virtual void dialogHidden();
 
     // Whether the map window is on screen in the frame, minimised or not.
     bool isMapVisible() const;

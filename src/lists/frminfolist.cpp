@@ -2,6 +2,7 @@
 
 #include "entrytext.h"
 #include "formsettings.h"
+#include "helptopics.h"
 #include "listgrid.h"
 #include "logicaldpi.h"
 #include "mapview.h"
@@ -67,10 +68,10 @@ frmInfoList::frmInfoList(PublicModule &state, ProgramWindows &windows, ListWindo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grdInfo);
 
-    connect(grdInfo, &ListGrid::mouseDown, this, &frmInfoList::grdInfo_MouseDown);
+    connect(grdInfo, &ListGrid::mouseDown, this, &frmInfoList::gridPressed);
     connect(grdInfo, &ListGrid::click, this, &frmInfoList::grdInfo_Click);
     connect(grdInfo, &ListGrid::dblClick, this, &frmInfoList::grdInfo_DblClick);
-    connect(grdInfo, &ListGrid::selectionChanged, this, &frmInfoList::grdInfo_SelChange);
+    connect(grdInfo, &ListGrid::selectionChanged, this, &frmInfoList::gridSelectionChanged);
 }
 
 frmInfoList::~frmInfoList() = default;
@@ -79,11 +80,11 @@ int frmInfoList::helpContextId() const
 {
     switch (m_kind) {
     case ListWindow::Station:
-        return 17;
+        return kHelpStationList;
     case ListWindow::Route:
-        return 18;
+        return kHelpRouteList;
     case ListWindow::Train:
-        return 19;
+        return kHelpTrainList;
     }
     return 0;
 }
@@ -105,7 +106,7 @@ qint16 &frmInfoList::selectionIndex()
     return m_windows.selectionIndex(m_kind);
 }
 
-void frmInfoList::Form_Load()
+void frmInfoList::setUpGrid()
 {
     grdInfo->setColumnCount(int(m_columns.size()));
     grdInfo->setRowHeight(0, int(roundHalfEven(grdInfo->rowHeight(1) * 1.5)));
@@ -117,7 +118,7 @@ void frmInfoList::Form_Load()
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
                     if ((newState & Qt::WindowActive) && !(oldState & Qt::WindowActive))
-                        Form_Activate();
+                        subWindowActivated();
                 });
     }
 }
@@ -161,7 +162,7 @@ void frmInfoList::LoadSettings()
     LoadFormSettings(m_state, settings);
 }
 
-void frmInfoList::Form_Activate()
+void frmInfoList::subWindowActivated()
 {
     grdInfo->setHighlightMode(selectionIndex() != 0 ? HighlightMode::Always : HighlightMode::Never);
 }
@@ -188,7 +189,7 @@ void frmInfoList::resizeEvent(QResizeEvent *event)
     FitGridToWindow(*this);
 }
 
-void frmInfoList::grdInfo_MouseDown(Qt::MouseButton button)
+void frmInfoList::gridPressed(Qt::MouseButton button)
 {
     bRightButton = button == Qt::RightButton;
 }
@@ -209,7 +210,7 @@ void frmInfoList::grdInfo_Click()
         selectEntry(GetSelectedRowNo(*grdInfo));
 }
 
-void frmInfoList::grdInfo_SelChange()
+void frmInfoList::gridSelectionChanged()
 {
     if (grdInfo->mouseRow() == 0)
         return;

@@ -32,7 +32,7 @@ public:
 
     // Sets up the grid's columns, the title row's height and the default widths, then fills
     // it. Run once, right after the frame put the window into its sub-window.
-    void Form_Load();
+    void setUpGrid();
 
     // Fills the grid from the table in table order, with no data row selected.
     void SetData();
@@ -86,7 +86,7 @@ protected:
     virtual QString cellText(int entry, int column) const = 0;
     virtual int entryCount() const = 0;
 
-    virtual void grdInfo_SelChange();
+    virtual void gridSelectionChanged();
 
     // Makes the entry the program's only selection and draws it.
     void selectEntry(qint16 n);
@@ -98,9 +98,9 @@ protected:
     ProgramWindows &m_windows;
 
 private:
-    void grdInfo_MouseDown(Qt::MouseButton button);
+    void gridPressed(Qt::MouseButton button);
     void grdInfo_Click();
-    void Form_Activate();
+    void subWindowActivated();
 
     ListWindow m_kind;
     std::vector<Column> m_columns;

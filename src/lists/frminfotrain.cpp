@@ -64,7 +64,7 @@ void frmInfoTrain::HighlightSelectTrain(qint16 nTrainNo, QStringView strOption)
     m_windows.setMapCaption(EntryCaption(m_state, ListWindow::Train, nTrainNo));
 }
 
-void frmInfoTrain::grdInfo_SelChange()
+void frmInfoTrain::gridSelectionChanged()
 {
     const int row = grdInfo->mouseRow();
     const qint16 n = GetSelectedRowNo(*grdInfo);

@@ -22,5 +22,5 @@ protected:
     QString cellText(int entry, int column) const override;
     int entryCount() const override;
     // Re-selecting the train already selected redraws nothing.
-    void grdInfo_SelChange() override;
+    void gridSelectionChanged() override;
 };

@@ -133,8 +133,7 @@ int GridCells::findRowByNumber(int number) const
 
 qint16 CellNumber(const QString &text)
 {
-    const double value = roundHalfEven(leadingDecimal(text));
-    return qint16(std::clamp(value, -32768.0, 32767.0));
+    return roundAndClampToInt16(leadingDecimal(text));
 }
 
 bool IsNumericCell(const QString &text, double *value)

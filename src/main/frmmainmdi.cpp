@@ -12,12 +12,14 @@
 #include "frminfostation.h"
 #include "frminfotrain.h"
 #include "frmmap.h"
+#include "helptopics.h"
 #include "helpviewer.h"
 #include "listgrid.h"
 #include "logicaldpi.h"
 #include "numbers.h"
 #include "profilefile.h"
 #include "publicmodule.h"
+#include "startup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,14 +30,6 @@
 #include <QMenuBar>
 
 namespace {
-
-// The help context numbers of the windows and menus.
-constexpr int kHelpIntroduction = 1;
-constexpr int kHelpFileMenu = 12;
-constexpr int kHelpInfoMenu = 13;
-constexpr int kHelpWindowMenu = 14;
-constexpr int kHelpHelpMenu = 15;
-constexpr int kHelpMap = 16;
 
 const char *const kHelpProperty = "helpContextId";
 
@@ -51,7 +45,7 @@ frmMainMDI::frmMainMDI(PublicModule &state, const QString &appPath, QWidget *par
     m_windows.showHelpTopic = [this](int contextId) { showHelpTopic(contextId); };
     createActions();
     createMenus();
-    Form_Load();
+    loadWindows();
 }
 
 frmMainMDI::~frmMainMDI()
@@ -240,28 +234,28 @@ void frmMainMDI::createChildren()
         addChild(list);
 }
 
-void frmMainMDI::Form_Load()
+void frmMainMDI::loadWindows()
 {
     setWindowTitle(m_state.strAppTitle);
-    m_state.strIniFile = m_appPath + QStringLiteral("Quelbrin.ini");
+    m_state.strIniFile = SettingsFilePath(m_appPath);
     createChildren();
 
     m_placement.setDefault();
     if (ProfileFile(m_state.strIniFile).exists()) {
         m_placement.restore(m_state);
         // Each child's own load runs before its settings are applied.
-        m_windows.map->Form_Load();
-        m_windows.station->Form_Load();
+        m_windows.map->loadSettings();
+        m_windows.station->setUpGrid();
         m_windows.station->LoadSettings();
-        m_windows.route->Form_Load();
+        m_windows.route->setUpGrid();
         m_windows.route->LoadSettings();
-        m_windows.train->Form_Load();
+        m_windows.train->setUpGrid();
         m_windows.train->LoadSettings();
     } else {
-        m_windows.map->Form_Load();
-        m_windows.station->Form_Load();
-        m_windows.route->Form_Load();
-        m_windows.train->Form_Load();
+        m_windows.map->loadSettings();
+        m_windows.station->setUpGrid();
+        m_windows.route->setUpGrid();
+        m_windows.train->setUpGrid();
         // First run: a maximised frame with its children cascaded, saved at once so that the
         // settings file exists from now on. The cascade is laid out again when the window
         // system has given the frame its maximised size.
@@ -570,6 +564,7 @@ void frmMainMDI::arrangeWindows(WindowArrangement arrangement)
         if (child)
             child->hide();
     }
+    // The frame's client area (ScaleWidth, ScaleHeight) is the multiple-document area's viewport.
     const QSize client = m_mdiArea->viewport()->size();
     const double dpiX = LogicalDpiX(*this);
     const double dpiY = LogicalDpiY(*this);

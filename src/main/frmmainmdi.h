@@ -89,7 +89,7 @@ private:
     void createActions();
     void createMenus();
     void createChildren();
-    void Form_Load();
+    void loadWindows();
     void showScaleCaption();
     void showAndDrawMap();
     void toggleList(frmInfoList *list);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The help window: a top-level, non-modal window that shows the topics of the help file
-// (helpfile.h) by context number, with a topic finder and navigation between topics.
+// (helpfile.h) by context number, with a topic finder and navigation between topics. It takes
+// the place of the help viewer the common dialog control calls.
 //
 // Left, the finder: a search field over the topics' displayed text and the list of the matching
 // topics in file order (every topic while the field is empty); choosing a topic in the list shows

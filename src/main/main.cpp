@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
     const QString appPath = GetAppPath();
 
     // What a save killed before its last step left beside the settings file.
-    ProfileFile(appPath + QStringLiteral("Quelbrin.ini")).removeLeftoverSaveFiles();
+    ProfileFile(SettingsFilePath(appPath)).removeLeftoverSaveFiles();
     QCoreApplication::setApplicationVersion(QString::fromUtf8(QUELBRIN_VERSION));
 
     PublicModule state;

@@ -16,11 +16,6 @@ namespace {
 
 const QString kSection = QStringLiteral("frmMap");
 
-qint16 clampToInt16(qint64 value)
-{
-    return qint16(std::clamp<qint64>(value, -32768, 32767));
-}
-
 } // namespace
 
 frmMap::frmMap(PublicModule &state, QWidget *parent)
@@ -38,7 +33,7 @@ QMdiSubWindow *frmMap::subWindow() const
     return qobject_cast<QMdiSubWindow *>(parentWidget());
 }
 
-void frmMap::Form_Load()
+void frmMap::loadSettings()
 {
     m_view.nMapSizeX = 2800;
     m_view.nMapSizeY = 3000;
@@ -49,9 +44,9 @@ void frmMap::Form_Load()
     const ProfileFile::Snapshot settings = profile.load();
     if (laterRun) {
         m_view.nViewCenterX =
-            clampToInt16(settings.readInt(kSection, QStringLiteral("nViewCenterX"), 1500));
+            roundAndClampToInt16(settings.readInt(kSection, QStringLiteral("nViewCenterX"), 1500));
         m_view.nViewCenterY =
-            clampToInt16(settings.readInt(kSection, QStringLiteral("nViewCenterY"), 2000));
+            roundAndClampToInt16(settings.readInt(kSection, QStringLiteral("nViewCenterY"), 2000));
     } else if (const qint16 tokyo = FindFirstStationNo(m_state, u"東京")) {
         m_view.nViewCenterX = m_state.StationTable[tokyo].nStationX;
         m_view.nViewCenterY = m_state.StationTable[tokyo].nStationY;
@@ -166,12 +161,12 @@ void frmMap::mousePressEvent(QMouseEvent *event)
 void frmMap::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF pos = event->position();
-    picMap_MouseMove(float(pos.x()), float(pos.y()));
+    mapMouseMoved(float(pos.x()), float(pos.y()));
 }
 
 void frmMap::mouseReleaseEvent(QMouseEvent *)
 {
-    picMap_MouseUp();
+    mapMouseReleased();
 }
 
 void frmMap::mouseDoubleClickEvent(QMouseEvent *event)
@@ -179,7 +174,7 @@ void frmMap::mouseDoubleClickEvent(QMouseEvent *event)
     // Qt reports the second press of a double-click as the double-click itself. It carries no
     // position of its own here: the map point is the one of the press before it.
     Q_UNUSED(event);
-    picMap_DblClick();
+    centreOnDoubleClick();
 }
 
 void frmMap::picMap_MouseDown(Qt::MouseButton button, float X, float Y, QPoint globalPos)
@@ -199,7 +194,7 @@ void frmMap::picMap_MouseDown(Qt::MouseButton button, float X, float Y, QPoint g
     bDragging = true;
 }
 
-void frmMap::picMap_MouseMove(float X, float Y)
+void frmMap::mapMouseMoved(float X, float Y)
 {
     const qint16 station = HitTestStation(m_state, m_view, X, Y);
     if (station != m_toolTipStation) {
@@ -217,7 +212,7 @@ void frmMap::picMap_MouseMove(float X, float Y)
     }
 }
 
-void frmMap::picMap_MouseUp()
+void frmMap::mapMouseReleased()
 {
     m_view.nDragOffsetX = 0;
     m_view.nDragOffsetY = 0;
@@ -229,7 +224,7 @@ void frmMap::picMap_MouseUp()
         qint16(roundHalfEven(m_state.nViewTop + (m_state.nViewBottom - m_state.nViewTop) / 2.0));
 }
 
-void frmMap::picMap_DblClick()
+void frmMap::centreOnDoubleClick()
 {
     const MapPoint point = ScreenToMap(m_state, m_view, nDragX, nDragY);
     if (HitTestStation(m_state, m_view, nDragX, nDragY) != 0)

@@ -10,7 +10,8 @@ class QMdiSubWindow;
 
 // The map window: shows the picture that DrawMap composes and handles the mouse on it (drag to
 // scroll, double-click to re-centre, station tool tips, the magnification pop-up). The widget is
-// its own drawing area; it lives in a sub-window of the frame's multiple-document area.
+// its own drawing area (the picture box picMap); it lives in a sub-window of the frame's
+// multiple-document area.
 class frmMap : public QWidget
 {
     Q_OBJECT
@@ -20,7 +21,7 @@ public:
 
     // Initial state from the settings file, or the first station named "東京" on a first run.
     // Call once the window is in its sub-window and the frame listens to its signals.
-    void Form_Load();
+    void loadSettings();
 
     // Public methods other windows call; see MapCanvas.
     void DrawMap();
@@ -64,9 +65,9 @@ protected:
 
 private:
     void picMap_MouseDown(Qt::MouseButton button, float X, float Y, QPoint globalPos);
-    void picMap_MouseMove(float X, float Y);
-    void picMap_MouseUp();
-    void picMap_DblClick();
+    void mapMouseMoved(float X, float Y);
+    void mapMouseReleased();
+    void centreOnDoubleClick();
 
     PublicModule &m_state;
     MapView m_view;

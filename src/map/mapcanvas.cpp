@@ -5,6 +5,7 @@
 #include "mapview.h"
 #include "numbers.h"
 #include "raster.h"
+#include "trainkinds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,15 +14,6 @@
 namespace {
 
 constexpr QRgb kOutlineColor = 0xFF000000; // circle outlines: the default text colour
-
-const QString kShinkansen = QStringLiteral("新幹線");
-const QString kTrainKinds[] = {QStringLiteral("新幹線"), QStringLiteral("寝台特急"),
-                               QStringLiteral("特急")};
-
-bool isTrainKind(const QString &kind)
-{
-    return std::find(std::begin(kTrainKinds), std::end(kTrainKinds), kind) != std::end(kTrainKinds);
-}
 
 // Repeats each source pixel `Scale` times; the scale is a constant so the inner loop unrolls.
 template <int Scale> void expandRow(const QRgb *from, QRgb *to, int count)
@@ -267,7 +259,7 @@ void MapCanvas::DrawMap()
 
     // With no train selected this looks at row 0, the train file's header record.
     const TrainRecord &train = m_state.TrainTable[m_state.nSelectTrain];
-    const bool trainColours = isTrainKind(train.strTrainKind);
+    const bool trainColours = IsTrainKind(train.strTrainKind);
     const ColorValue onCourse = trainColours ? m_state.lColor[lColorSelectTrainStationNone]
                                              : m_state.lColor[lColorSelectRouteStation];
     for (qint16 i = 1; i <= m_state.nStationCount; ++i) {

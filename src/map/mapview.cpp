@@ -9,16 +9,6 @@
 
 namespace {
 
-// Screen and map values of the view are 16-bit; a value that does not fit (a hand-edited centre
-// far outside the map) is held at the 16-bit limits rather than wrapped.
-qint16 round16(double value)
-{
-    const double rounded = roundHalfEven(value);
-    if (std::isnan(rounded))
-        return 0;
-    return qint16(std::clamp(rounded, -32768.0, 32767.0));
-}
-
 qint16 clampEdge(qint16 start, qint16 size, qint16 mapSize)
 {
     int edge = start < 0 ? 0 : start;
@@ -33,10 +23,10 @@ qint16 clampCenter(qint16 value, double outer, qint16 scale, qint16 mapSize)
     // The bounds are compared in single precision, as the centre was always kept.
     const float half = float(outer / 2 / scale);
     if (half > value)
-        return round16(outer / 2 / scale);
+        return roundAndClampToInt16(outer / 2 / scale);
     const float limit = float(mapSize - outer / 2 / scale);
     if (limit < value)
-        return round16(mapSize - outer / 2 / scale);
+        return roundAndClampToInt16(mapSize - outer / 2 / scale);
     return value;
 }
 
@@ -46,10 +36,12 @@ ViewFrame ComputeViewFrame(PublicModule &state, const MapView &view)
 {
     const qint16 s = state.nMapScale;
     ViewFrame frame;
-    frame.width = round16(view.SW / s);
-    frame.height = round16(view.SH / s);
-    const qint16 x0 = round16(view.nViewCenterX - view.W / 2 / s - double(view.nDragOffsetX) / s);
-    const qint16 y0 = round16(view.nViewCenterY - view.H / 2 / s - double(view.nDragOffsetY) / s);
+    frame.width = roundAndClampToInt16(view.SW / s);
+    frame.height = roundAndClampToInt16(view.SH / s);
+    const qint16 x0 =
+        roundAndClampToInt16(view.nViewCenterX - view.W / 2 / s - double(view.nDragOffsetX) / s);
+    const qint16 y0 =
+        roundAndClampToInt16(view.nViewCenterY - view.H / 2 / s - double(view.nDragOffsetY) / s);
     frame.left = clampEdge(x0, frame.width, view.nMapSizeX);
     frame.top = clampEdge(y0, frame.height, view.nMapSizeY);
     state.nViewLeft = frame.left;
@@ -85,15 +77,15 @@ QPoint MapToScreen(const PublicModule &state, qint16 x, qint16 y)
 MapPoint ScreenToMap(const PublicModule &state, const MapView &view, double X, double Y)
 {
     const qint16 s = state.nMapScale;
-    return {round16(view.nViewCenterX - view.W / 2 / s + X / s),
-            round16(view.nViewCenterY - view.H / 2 / s + Y / s)};
+    return {roundAndClampToInt16(view.nViewCenterX - view.W / 2 / s + X / s),
+            roundAndClampToInt16(view.nViewCenterY - view.H / 2 / s + Y / s)};
 }
 
 MapPoint ScreenToMagnified(const PublicModule &state, const MapView &view, double X, double Y)
 {
     const int s = state.nMapScale;
-    return {round16(view.nViewCenterX * s - view.W / 2 + X),
-            round16(view.nViewCenterY * s - view.H / 2 + Y)};
+    return {roundAndClampToInt16(view.nViewCenterX * s - view.W / 2 + X),
+            roundAndClampToInt16(view.nViewCenterY * s - view.H / 2 + Y)};
 }
 
 int StationRadius(qint16 rank, qint16 scale)

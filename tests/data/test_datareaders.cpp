@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace testsupport;
 
@@ -215,6 +216,18 @@ TEST(Rounding, HalvesGoToEven)
     EXPECT_EQ(roundToInt16(32767.4), qint16(32767));
     EXPECT_FALSE(roundToInt16(32767.5).has_value());
     EXPECT_FALSE(roundToInt16(std::nan("")).has_value());
+}
+
+TEST(Rounding, ValuesThatMustStayUsableAreHeldAtTheSixteenBitLimits)
+{
+    EXPECT_EQ(roundAndClampToInt16(400.5), 400);
+    EXPECT_EQ(roundAndClampToInt16(-1.5), -2);
+    EXPECT_EQ(roundAndClampToInt16(32767.4), 32767);
+    EXPECT_EQ(roundAndClampToInt16(32767.5), 32767);
+    EXPECT_EQ(roundAndClampToInt16(-32768.5), -32768);
+    EXPECT_EQ(roundAndClampToInt16(1e12), 32767);
+    EXPECT_EQ(roundAndClampToInt16(-std::numeric_limits<double>::infinity()), -32768);
+    EXPECT_EQ(roundAndClampToInt16(std::nan("")), 0);
 }
 
 TEST_F(ReaderTest, StationFileFillsRowsAndKeepsHeaderAtOrigin)

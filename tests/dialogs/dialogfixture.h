@@ -53,7 +53,7 @@ protected:
         map->canvas().setListHighlight(&windows);
         windows.map = map;
         QObject::connect(map, &QWidget::windowTitleChanged, mapSub, &QWidget::setWindowTitle);
-        map->Form_Load();
+        map->loadSettings();
 
         windows.station = new frmInfoStation(state, windows);
         windows.route = new frmInfoRoute(state, windows);
@@ -61,7 +61,7 @@ protected:
         int x = 640;
         for (frmInfoList *list : lists()) {
             QMdiSubWindow *sub = area->addSubWindow(list);
-            list->Form_Load();
+            list->setUpGrid();
             sub->setGeometry(x, 0, 500, 300);
             x += 20;
         }

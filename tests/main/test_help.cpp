@@ -1,4 +1,5 @@
 #include "helpfile.h"
+#include "helptopics.h"
 #include "helpviewer.h"
 #include "testsupport.h"
 
@@ -109,7 +110,7 @@ TEST(HelpFileLoad, BundledFileHoldsEveryTopicTheProgramAsksForAndItsLinksResolve
         EXPECT_FALSE(topic.title.isEmpty()) << topic.contextId;
         EXPECT_GT(topic.body.size(), 200) << "topic " << topic.contextId << " is a stub";
     }
-    for (int id : {1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+    for (int id : kHelpTopics)
         EXPECT_EQ(found.count(id), 1u) << "topic " << id;
 
     static const QRegularExpression link(QStringLiteral("\\]\\(topic:([0-9]+)\\)"));
@@ -396,7 +397,7 @@ TEST_F(HelpViewerTest, AnEditedFileIsReadAgainWhenTheWindowIsNextShown)
 TEST(HelpViewerBundled, EveryTopicTheProgramAsksForShowsItsTitle)
 {
     HelpViewer viewer(bundledHelpFile());
-    for (int id : {1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
+    for (int id : kHelpTopics) {
         SCOPED_TRACE(id);
         viewer.showTopic(id);
         EXPECT_EQ(viewer.currentTopic(), id);

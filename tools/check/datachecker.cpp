@@ -4,6 +4,7 @@
 #include "datareaders.h"
 #include "publicmodule.h"
 #include "startup.h"
+#include "trainkinds.h"
 
 #include <QSet>
 
@@ -32,8 +33,6 @@ const QStringList &prefectures()
             .split(u' ');
     return names;
 }
-
-const QString kShinkansen = QStringLiteral("新幹線");
 
 // A reading is hiragana, with the long-vowel mark, middle dot and blanks between words.
 bool isKanaReading(const QString &reading)
@@ -305,9 +304,7 @@ private:
 
     void checkTrains()
     {
-        static const QStringList kinds = {QStringLiteral("新幹線"), QStringLiteral("寝台特急"),
-                                          QStringLiteral("特急")};
-        if (kinds.contains(m_state.TrainTable[0].strTrainKind))
+        if (IsTrainKind(m_state.TrainTable[0].strTrainKind))
             trainFinding(0, true,
                          QStringLiteral("the header's first field %1 reads as a train kind; "
                                         "with no train selected the map would colour "
@@ -322,7 +319,7 @@ private:
                 .set(std::size_t(j));
         for (int t = 1; t <= m_state.nTrainCount; ++t) {
             const TrainRecord &train = m_state.TrainTable[t];
-            if (!kinds.contains(train.strTrainKind))
+            if (!IsTrainKind(train.strTrainKind))
                 trainFinding(t, false,
                              QStringLiteral("%1: kind %2 is none of 新幹線, 寝台特急, 特急")
                                  .arg(train.strTrainName, train.strTrainKind));
@@ -370,7 +367,8 @@ private:
                         QStringLiteral("%1: %2～%3 lie on no common %4 route; "
                                        "the map shows a gap there")
                             .arg(train.strTrainName, a.toString(), b.toString(),
-                                 shinkansen ? kShinkansen : QStringLiteral("conventional")));
+                                 shinkansen ? kShinkansen.toString()
+                                            : QStringLiteral("conventional")));
             }
         }
     }
