@@ -2,7 +2,8 @@
 
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libicu-dev xvfb xauth x11-utils openbox fonts-ipafont-gothic qt6-translations-l10n \
-            dpkg-dev desktop-file-utils appstream lintian
+            dpkg-dev desktop-file-utils appstream lintian \
+            libpng-dev poppler-utils
 JOBS := $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
@@ -94,6 +95,7 @@ bench: build
 	$(BENCH_PIN) $(BUILD)/bin/quelbrin-bench
 	$(BUILD)/bin/quelbrin-bench-lists
 	$(BUILD)/bin/quelbrin-bench-search
+	$(BUILD)/bin/quelbrin-bench-export
 
 # Builds the fuzz targets with clang, libFuzzer and the sanitizers in their own folder and runs
 # each for FUZZ_SECONDS seconds, starting from its corpus in fuzz/corpus/<name>/ (new inputs

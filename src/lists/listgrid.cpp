@@ -3,6 +3,7 @@
 #include "formsettings.h"
 #include "logicaldpi.h"
 #include "numbers.h"
+#include "programfont.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -128,9 +129,8 @@ ListGrid::ListGrid(QWidget *parent)
     : QWidget(parent), m_model(new ListGridModel(this)), m_view(new GridTableView(this))
 {
     setObjectName(QStringLiteral("grdInfo"));
-    // A proportional Japanese Gothic face at 9 points, the lists' look on every system.
-    QFont gridFont(QStringLiteral("IPAPGothic"), 9);
-    gridFont.setStyleHint(QFont::SansSerif);
+    QFont gridFont = ProgramFont();
+    gridFont.setPointSize(9);
     setFont(gridFont);
 
     auto *layout = new QVBoxLayout(this);

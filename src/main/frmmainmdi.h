@@ -12,6 +12,7 @@
 
 struct PublicModule;
 class HelpViewer;
+class PictureCommands;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -112,10 +113,15 @@ private:
     QMdiArea *m_mdiArea;
     ProgramWindows m_windows;
     FramePlacement m_placement;
+    PictureCommands *m_pictures;
 
     // The menu commands, each made once in createActions() and placed in createMenus().
     QAction *mnuFileReadCSVFile = nullptr;
     QAction *mnuConfig = nullptr;
+    // Pictures of the map, beside the commands of the rules.
+    QAction *mnuFileSavePicture = nullptr;
+    QAction *mnuFileCopyMap = nullptr;
+    QAction *mnuFilePrint = nullptr;
     QAction *mnuFileExit = nullptr;
     QAction *mnuInfoMap = nullptr;
     QAction *mnuInfoStation = nullptr;

@@ -24,6 +24,11 @@ int drawingSide(double size)
 
 } // namespace
 
+QSize CanvasSize(const MapView &view)
+{
+    return QSize(drawingSide(view.SW), drawingSide(view.SH));
+}
+
 QRgb PixelColor(ColorValue color)
 {
     return qRgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));

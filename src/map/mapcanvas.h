@@ -132,3 +132,10 @@ private:
 
 // A colour of the data store (0x00BBGGRR) as a pixel value.
 QRgb PixelColor(ColorValue color);
+
+// The largest drawing area the map draws, each way; a bigger one is a broken window size, not a
+// screen, and is drawn cut to this.
+inline constexpr int kMaxDrawingSide = 16384;
+
+// The size of the picture DrawMap composes for a view's drawing area.
+QSize CanvasSize(const MapView &view);

@@ -75,3 +75,45 @@ TEST(Render, UsageErrorsWithoutOutputOptionAndHelp)
         EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
     }
 }
+
+TEST(Render, ExtentsLegendScaleBarAndPdf)
+{
+    QTemporaryDir dir;
+    copySampleData(dir.path());
+    const QString png = dir.filePath(u8("japan.png"));
+    ToolRun run = render({u8("--data"), dir.path(), u8("--extent"), u8("japan"), u8("--legend"),
+                          u8("--scale-bar"), u8("-o"), png});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+    QImage image(png);
+    EXPECT_EQ(image.size(), QSize(2800, 3000));
+    // The legend's white box in the top-left corner, over the sea.
+    EXPECT_EQ(image.pixel(24, 24), qRgb(255, 255, 255));
+
+    const QString pick = dir.filePath(u8("pick.png"));
+    run = render({u8("--data"), dir.path(), u8("--extent"), u8("pick"), u8("--station"),
+                  u8("東京"), u8("--scale"), u8("2"), u8("-o"), pick});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(QImage(pick).size(), QSize(320, 320));
+
+    const QString pdf = dir.filePath(u8("view.PDF"));
+    run = render({u8("--data"), dir.path(), u8("--size"), u8("300x200"), u8("--legend"),
+                  u8("-o"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+
+    for (const QStringList &arguments :
+         {QStringList{u8("--extent"), u8("pick")}, QStringList{u8("--extent"), u8("world")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        run = render(QStringList{u8("--data"), dir.path(), u8("-o"), png} + arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.errors.startsWith(u8("quelbrin-render: --extent"))) << run.errors.toStdString();
+    }
+    // A folder that does not exist: the file cannot be written.
+    run = render({u8("--data"), dir.path(), u8("-o"), dir.filePath(u8("無い/map.png"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors,
+              u8("quelbrin-render: cannot write ") + dir.filePath(u8("無い/map.png")) + u8("\n"));
+}
