@@ -9,22 +9,9 @@
 
 namespace {
 
-std::optional<std::pair<int, int>> parsePair(const QString &text, QChar separator)
-{
-    const QStringList parts = text.split(separator);
-    if (parts.size() != 2)
-        return std::nullopt;
-    bool okFirst = false, okSecond = false;
-    const int first = parts[0].trimmed().toInt(&okFirst);
-    const int second = parts[1].trimmed().toInt(&okSecond);
-    if (!okFirst || !okSecond)
-        return std::nullopt;
-    return std::make_pair(first, second);
-}
-
 std::optional<MapPoint> parseCenter(const QString &text)
 {
-    const auto pair = parsePair(text, u',');
+    const auto pair = ParseIntegerPair(text, u',');
     if (!pair || pair->first < -32768 || pair->first > 32767 || pair->second < -32768 ||
         pair->second > 32767)
         return std::nullopt;
@@ -54,6 +41,19 @@ std::optional<qint16> findRow(const QString &value, qint16 count,
 }
 
 } // namespace
+
+std::optional<std::pair<int, int>> ParseIntegerPair(const QString &text, QChar separator)
+{
+    const QStringList parts = text.split(separator);
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okFirst = false, okSecond = false;
+    const int first = parts[0].trimmed().toInt(&okFirst);
+    const int second = parts[1].trimmed().toInt(&okSecond);
+    if (!okFirst || !okSecond)
+        return std::nullopt;
+    return std::make_pair(first, second);
+}
 
 ViewOptions::ViewOptions(QCommandLineParser &parser, const QString &centerDefault,
                          const QString &scaleDefault)

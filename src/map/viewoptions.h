@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class QCommandLineParser;
 struct PublicModule;
@@ -21,6 +22,10 @@ struct ViewRequest
 
     bool empty() const { return pick == 0 && !center && scale == 0; }
 };
+
+// Two integers joined by `separator` ("1280x800", "1681,2082"), blanks around each allowed;
+// nothing for any other text.
+std::optional<std::pair<int, int>> ParseIntegerPair(const QString &text, QChar separator);
 
 // The options that open the map on a pick, shared by every program that takes them so that
 // their names, values and messages never drift apart:

@@ -24,19 +24,6 @@ void printError(const QString &text)
     std::fprintf(stderr, "quelbrin-render: %s\n", qPrintable(text));
 }
 
-std::optional<std::pair<int, int>> parsePair(const QString &text, QChar separator)
-{
-    const QStringList parts = text.split(separator);
-    if (parts.size() != 2)
-        return std::nullopt;
-    bool okFirst = false, okSecond = false;
-    const int first = parts[0].trimmed().toInt(&okFirst);
-    const int second = parts[1].trimmed().toInt(&okSecond);
-    if (!okFirst || !okSecond)
-        return std::nullopt;
-    return std::make_pair(first, second);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -115,7 +102,7 @@ int main(int argc, char *argv[])
         picture.extent = PictureExtent::Pick;
     else
         return usageError(QStringLiteral("--extent must be view, japan or pick"));
-    const auto size = parsePair(parser.value(sizeOption).toLower(), u'x');
+    const auto size = ParseIntegerPair(parser.value(sizeOption).toLower(), u'x');
     if (!size || size->first < 1 || size->second < 1 || size->first > 16384 || size->second > 16384)
         return usageError(QStringLiteral("--size must be WxH, each 1 to 16384"));
 
