@@ -3,6 +3,7 @@
 // (a train whose consecutive stations share no route); beside it the floor: copying one full-HD
 // frame of 32-bit pixels with memcpy. Prints each case's time and its ratio to the floor.
 
+#include "benchdata.h"
 #include "course.h"
 #include "datareaders.h"
 #include "mapcanvas.h"
@@ -31,33 +32,8 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-PublicModule &bundledData()
-{
-    static PublicModule state = [] {
-        PublicModule loaded;
-        if (!RunStartup(loaded, GetAppPath(), [](const QString &, const QString &text) {
-                std::fprintf(stderr, "%s\n", qPrintable(text));
-            }))
-            std::exit(1);
-        return loaded;
-    }();
-    return state;
-}
-
-// The train whose running section has the most items: the heaviest selection to draw.
-qint16 longestTrain(const PublicModule &state)
-{
-    qint16 best = 0;
-    qsizetype most = -1;
-    for (qint16 i = 1; i <= state.nTrainCount; ++i) {
-        const qsizetype items = state.TrainTable[i].strTrainCourse.count(QChar(0xFF5E));
-        if (items > most) {
-            most = items;
-            best = i;
-        }
-    }
-    return best;
-}
+using benchdata::bundledData;
+using benchdata::longestTrain;
 
 // Every case is timed on this thread's own processor clock: on a machine shared with other work
 // the wall clock also counts the time the thread waits for a processor, which says nothing
