@@ -5,12 +5,12 @@
 
 #include "benchdata.h"
 #include "mapexporter.h"
+#include "peakmemory.h"
 #include "picturefile.h"
 #include "publicmodule.h"
 #include "startup.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -53,18 +53,6 @@ void BM_WriteJapanPng(benchmark::State &run)
     }
 }
 BENCHMARK(BM_WriteJapanPng)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1);
-
-qint64 peakResidentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 } // namespace
 
