@@ -92,18 +92,26 @@ double timeDrawMap(MapCanvas &canvas)
     return threadSeconds() - start;
 }
 
-void BM_DrawMap(benchmark::State &bench)
+// Sets the bundled data up for a case: the magnification from the case's first argument, the
+// longest train selected when its second is set, and a full-HD view of the densest part of the
+// network, Kanto, around Tokyo.
+MapView bundledCase(benchmark::State &bench, PublicModule &state)
 {
-    PublicModule &state = bundledData();
     state.nMapScale = qint16(bench.range(0));
     state.nSelectStation = state.nSelectRoute = 0;
     state.nSelectTrain = bench.range(1) ? longestTrain(state) : 0;
     MapView view;
     view.setDrawingSize(kWidth, kHeight);
-    // The densest part of the network: Kanto, around Tokyo.
     const qint16 tokyo = FindFirstStationNo(state, u"東京");
     view.nViewCenterX = state.StationTable[tokyo].nStationX;
     view.nViewCenterY = state.StationTable[tokyo].nStationY;
+    return view;
+}
+
+void BM_DrawMap(benchmark::State &bench)
+{
+    PublicModule &state = bundledData();
+    MapView view = bundledCase(bench, state);
     MapCanvas canvas(state, view);
     for (auto _ : bench)
         bench.SetIterationTime(timeDrawMap(canvas));
@@ -189,25 +197,19 @@ void runUncovering(benchmark::State &bench, PublicModule &state, MapView &view)
         bench.counters["x_floor"] = drawing / floor.total();
 }
 
-MapView bundledView(PublicModule &state)
+// A drag over the bundled data set up as for BM_DrawMap, run by `run`; `what` begins the label.
+void dragBundled(benchmark::State &bench,
+                 void (*run)(benchmark::State &, PublicModule &, MapView &), const char *what)
 {
-    MapView view;
-    view.setDrawingSize(kWidth, kHeight);
-    const qint16 tokyo = FindFirstStationNo(state, u"東京");
-    view.nViewCenterX = state.StationTable[tokyo].nStationX;
-    view.nViewCenterY = state.StationTable[tokyo].nStationY;
-    return view;
+    PublicModule &state = bundledData();
+    MapView view = bundledCase(bench, state);
+    run(bench, state, view);
+    bench.SetLabel(std::string(what) + (bench.range(1) ? ", longest train" : ", no selection"));
 }
 
 void BM_DragMap(benchmark::State &bench)
 {
-    PublicModule &state = bundledData();
-    state.nMapScale = qint16(bench.range(0));
-    state.nSelectStation = state.nSelectRoute = 0;
-    state.nSelectTrain = bench.range(1) ? longestTrain(state) : 0;
-    MapView view = bundledView(state);
-    runDrag(bench, state, view);
-    bench.SetLabel(bench.range(1) ? "moving, longest train" : "moving, no selection");
+    dragBundled(bench, runDrag, "moving");
 }
 BENCHMARK(BM_DragMap)
     ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
@@ -217,13 +219,7 @@ BENCHMARK(BM_DragMap)
 
 void BM_DragUncovering(benchmark::State &bench)
 {
-    PublicModule &state = bundledData();
-    state.nMapScale = qint16(bench.range(0));
-    state.nSelectStation = state.nSelectRoute = 0;
-    state.nSelectTrain = bench.range(1) ? longestTrain(state) : 0;
-    MapView view = bundledView(state);
-    runUncovering(bench, state, view);
-    bench.SetLabel(bench.range(1) ? "new area, longest train" : "new area, no selection");
+    dragBundled(bench, runUncovering, "new area");
 }
 // A fixed number of passes: each one also draws a first frame that is not counted.
 BENCHMARK(BM_DragUncovering)
