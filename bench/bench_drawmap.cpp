@@ -3,6 +3,7 @@
 // (a train whose consecutive stations share no route); beside it the floor: copying one full-HD
 // frame of 32-bit pixels with memcpy. Prints each case's time and its ratio to the floor.
 
+#include "benchdata.h"
 #include "course.h"
 #include "datareaders.h"
 #include "mapcanvas.h"
@@ -31,33 +32,8 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-PublicModule &bundledData()
-{
-    static PublicModule state = [] {
-        PublicModule loaded;
-        if (!RunStartup(loaded, GetAppPath(), [](const QString &, const QString &text) {
-                std::fprintf(stderr, "%s\n", qPrintable(text));
-            }))
-            std::exit(1);
-        return loaded;
-    }();
-    return state;
-}
-
-// The train whose running section has the most items: the heaviest selection to draw.
-qint16 longestTrain(const PublicModule &state)
-{
-    qint16 best = 0;
-    qsizetype most = -1;
-    for (qint16 i = 1; i <= state.nTrainCount; ++i) {
-        const qsizetype items = state.TrainTable[i].strTrainCourse.count(QChar(0xFF5E));
-        if (items > most) {
-            most = items;
-            best = i;
-        }
-    }
-    return best;
-}
+using benchdata::bundledData;
+using benchdata::longestTrain;
 
 // Every case is timed on this thread's own processor clock: on a machine shared with other work
 // the wall clock also counts the time the thread waits for a processor, which says nothing
@@ -116,18 +92,26 @@ double timeDrawMap(MapCanvas &canvas)
     return threadSeconds() - start;
 }
 
-void BM_DrawMap(benchmark::State &bench)
+// Sets the bundled data up for a case: the magnification from the case's first argument, the
+// longest train selected when its second is set, and a full-HD view of the densest part of the
+// network, Kanto, around Tokyo.
+MapView bundledCase(benchmark::State &bench, PublicModule &state)
 {
-    PublicModule &state = bundledData();
     state.nMapScale = qint16(bench.range(0));
     state.nSelectStation = state.nSelectRoute = 0;
     state.nSelectTrain = bench.range(1) ? longestTrain(state) : 0;
     MapView view;
     view.setDrawingSize(kWidth, kHeight);
-    // The densest part of the network: Kanto, around Tokyo.
     const qint16 tokyo = FindFirstStationNo(state, u"東京");
     view.nViewCenterX = state.StationTable[tokyo].nStationX;
     view.nViewCenterY = state.StationTable[tokyo].nStationY;
+    return view;
+}
+
+void BM_DrawMap(benchmark::State &bench)
+{
+    PublicModule &state = bundledData();
+    MapView view = bundledCase(bench, state);
     MapCanvas canvas(state, view);
     for (auto _ : bench)
         bench.SetIterationTime(timeDrawMap(canvas));
@@ -213,25 +197,19 @@ void runUncovering(benchmark::State &bench, PublicModule &state, MapView &view)
         bench.counters["x_floor"] = drawing / floor.total();
 }
 
-MapView bundledView(PublicModule &state)
+// A drag over the bundled data set up as for BM_DrawMap, run by `run`; `what` begins the label.
+void dragBundled(benchmark::State &bench,
+                 void (*run)(benchmark::State &, PublicModule &, MapView &), const char *what)
 {
-    MapView view;
-    view.setDrawingSize(kWidth, kHeight);
-    const qint16 tokyo = FindFirstStationNo(state, u"東京");
-    view.nViewCenterX = state.StationTable[tokyo].nStationX;
-    view.nViewCenterY = state.StationTable[tokyo].nStationY;
-    return view;
+    PublicModule &state = bundledData();
+    MapView view = bundledCase(bench, state);
+    run(bench, state, view);
+    bench.SetLabel(std::string(what) + (bench.range(1) ? ", longest train" : ", no selection"));
 }
 
 void BM_DragMap(benchmark::State &bench)
 {
-    PublicModule &state = bundledData();
-    state.nMapScale = qint16(bench.range(0));
-    state.nSelectStation = state.nSelectRoute = 0;
-    state.nSelectTrain = bench.range(1) ? longestTrain(state) : 0;
-    MapView view = bundledView(state);
-    runDrag(bench, state, view);
-    bench.SetLabel(bench.range(1) ? "moving, longest train" : "moving, no selection");
+    dragBundled(bench, runDrag, "moving");
 }
 BENCHMARK(BM_DragMap)
     ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
@@ -241,13 +219,7 @@ BENCHMARK(BM_DragMap)
 
 void BM_DragUncovering(benchmark::State &bench)
 {
-    PublicModule &state = bundledData();
-    state.nMapScale = qint16(bench.range(0));
-    state.nSelectStation = state.nSelectRoute = 0;
-    state.nSelectTrain = bench.range(1) ? longestTrain(state) : 0;
-    MapView view = bundledView(state);
-    runUncovering(bench, state, view);
-    bench.SetLabel(bench.range(1) ? "new area, longest train" : "new area, no selection");
+    dragBundled(bench, runUncovering, "new area");
 }
 // A fixed number of passes: each one also draws a first frame that is not counted.
 BENCHMARK(BM_DragUncovering)

@@ -3,13 +3,14 @@
 // picture's size and the most memory a band takes. The process's peak resident memory is
 // printed at the end.
 
+#include "benchdata.h"
 #include "mapexporter.h"
+#include "peakmemory.h"
 #include "picturefile.h"
 #include "publicmodule.h"
 #include "startup.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -17,30 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-PublicModule &bundledData()
-{
-    static PublicModule state = [] {
-        PublicModule loaded;
-        if (!RunStartup(loaded, GetAppPath(), [](const QString &, const QString &text) {
-                std::fprintf(stderr, "%s\n", qPrintable(text));
-            }))
-            std::exit(1);
-        // The train with the most stations named in its running section.
-        qint16 longest = 0;
-        qsizetype most = -1;
-        for (qint16 i = 1; i <= loaded.nTrainCount; ++i) {
-            const qsizetype items = loaded.TrainTable[std::size_t(i)].strTrainCourse.count(u'～');
-            if (items > most) {
-                most = items;
-                longest = i;
-            }
-        }
-        loaded.nSelectTrain = longest;
-        return loaded;
-    }();
-    return state;
-}
 
 // Writes into a device that keeps only the count of bytes, so that the disc does not count.
 class CountingDevice : public QIODevice
@@ -61,9 +38,10 @@ protected:
 void BM_WriteJapanPng(benchmark::State &run)
 {
     const int magnification = int(run.range(0));
+    PublicModule &state = benchdata::bundledData();
+    state.nSelectTrain = benchdata::longestTrain(state);
     for (auto _ : run) {
-        MapExporter exporter(bundledData(), MapView{},
-                             {PictureExtent::Japan, magnification, true, true});
+        MapExporter exporter(state, MapView{}, {PictureExtent::Japan, magnification, true, true});
         CountingDevice device;
         const ExportResult result = WritePng(exporter, device, QStringLiteral("bench"));
         if (result.status != ExportResult::Written)
@@ -75,18 +53,6 @@ void BM_WriteJapanPng(benchmark::State &run)
     }
 }
 BENCHMARK(BM_WriteJapanPng)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1);
-
-qint64 peakResidentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 } // namespace
 

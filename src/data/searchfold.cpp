@@ -3,6 +3,8 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -97,33 +99,25 @@ QString fromIcu(const icu::UnicodeString &text)
 // circumflex; written out, it is the vowel twice.
 QString writeOutMarkedVowels(const QString &latin)
 {
+    struct Marked
+    {
+        char16_t macron, circumflex, vowel;
+    };
+    static constexpr Marked kMarked[] = {
+        {u'ā', u'â', u'a'}, {u'ī', u'î', u'i'}, {u'ū', u'û', u'u'},
+        {u'ē', u'ê', u'e'}, {u'ō', u'ô', u'o'},
+    };
     QString out;
     out.reserve(latin.size() + 8);
     for (const QChar c : latin) {
-        switch (c.unicode()) {
-        case u'ā':
-        case u'â':
-            out.append(u"aa");
-            break;
-        case u'ī':
-        case u'î':
-            out.append(u"ii");
-            break;
-        case u'ū':
-        case u'û':
-            out.append(u"uu");
-            break;
-        case u'ē':
-        case u'ê':
-            out.append(u"ee");
-            break;
-        case u'ō':
-        case u'ô':
-            out.append(u"oo");
-            break;
-        default:
+        const auto marked =
+            std::find_if(std::begin(kMarked), std::end(kMarked), [c](const Marked &m) {
+                return c == QChar(m.macron) || c == QChar(m.circumflex);
+            });
+        if (marked == std::end(kMarked))
             out.append(c);
-        }
+        else
+            out.append(QChar(marked->vowel)).append(QChar(marked->vowel));
     }
     return out;
 }

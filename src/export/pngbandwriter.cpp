@@ -44,12 +44,17 @@ PngBandWriter::~PngBandWriter()
     delete m_png;
 }
 
+bool PngBandWriter::fail(const QString &reason)
+{
+    m_error = reason;
+    m_failed = true;
+    return false;
+}
+
 bool PngBandWriter::begin(int width, int height)
 {
     if (m_png || width <= 0 || height <= 0) {
-        m_error = QStringLiteral("bad picture size");
-        m_failed = true;
-        return false;
+        return fail(QStringLiteral("bad picture size"));
     }
     m_width = width;
     m_height = height;
@@ -59,17 +64,12 @@ bool PngBandWriter::begin(int width, int height)
     if (m_png->png)
         m_png->info = png_create_info_struct(m_png->png);
     if (!m_png->png || !m_png->info) {
-        m_error = QStringLiteral("out of memory");
-        m_failed = true;
-        return false;
+        return fail(QStringLiteral("out of memory"));
     }
     png_structp png = m_png->png;
     png_infop info = m_png->info;
-    if (setjmp(png_jmpbuf(png))) {
-        m_failed = true;
-        m_error = QString::fromLocal8Bit(m_png->message);
-        return false;
-    }
+    if (setjmp(png_jmpbuf(png)))
+        return fail(QString::fromLocal8Bit(m_png->message));
     png_set_write_fn(
         png, m_png,
         [](png_structp p, png_bytep data, png_size_t length) {
@@ -108,17 +108,12 @@ bool PngBandWriter::writeRows(const QImage &band)
         return false;
     if (band.width() != m_width || m_rowsWritten + band.height() > m_height ||
         (band.format() != QImage::Format_RGB32 && band.format() != QImage::Format_ARGB32)) {
-        m_error = QStringLiteral("band does not fit the picture");
-        m_failed = true;
-        return false;
+        return fail(QStringLiteral("band does not fit the picture"));
     }
     png_structp png = m_png->png;
     const int rows = band.height();
-    if (setjmp(png_jmpbuf(png))) {
-        m_failed = true;
-        m_error = QString::fromLocal8Bit(m_png->message);
-        return false;
-    }
+    if (setjmp(png_jmpbuf(png)))
+        return fail(QString::fromLocal8Bit(m_png->message));
     for (int y = 0; y < rows; ++y)
         png_write_row(png, band.constScanLine(y));
     m_rowsWritten += rows;
@@ -130,17 +125,12 @@ bool PngBandWriter::finish()
     if (m_failed || !m_png)
         return false;
     if (m_rowsWritten != m_height) {
-        m_error = QStringLiteral("picture not complete");
-        m_failed = true;
-        return false;
+        return fail(QStringLiteral("picture not complete"));
     }
     png_structp png = m_png->png;
     png_infop info = m_png->info;
-    if (setjmp(png_jmpbuf(png))) {
-        m_failed = true;
-        m_error = QString::fromLocal8Bit(m_png->message);
-        return false;
-    }
+    if (setjmp(png_jmpbuf(png)))
+        return fail(QString::fromLocal8Bit(m_png->message));
     png_write_end(png, info);
     return true;
 }

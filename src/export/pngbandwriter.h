@@ -30,6 +30,9 @@ public:
 private:
     struct Png;
 
+    // Records the reason and leaves the writer of no further use; returns false.
+    bool fail(const QString &reason);
+
     QIODevice &m_device;
     Png *m_png = nullptr;
     int m_width = 0;

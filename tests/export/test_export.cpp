@@ -71,6 +71,19 @@ qint16 route(const PublicModule &state, const char *name)
                     [](const RouteRecord &r) { return r.strRouteName; });
 }
 
+// The bundled data with the named train, route and station selected; a null name selects none.
+PublicModule bundledSelecting(const char *trainName, const char *routeName, const char *stationName)
+{
+    PublicModule state = bundled();
+    if (trainName)
+        state.nSelectTrain = train(state, trainName);
+    if (routeName)
+        state.nSelectRoute = route(state, routeName);
+    if (stationName)
+        state.nSelectStation = station(state, stationName);
+    return state;
+}
+
 // The map window's picture of a view.
 QImage windowPicture(PublicModule state, MapView view)
 {
@@ -249,13 +262,7 @@ TEST(MapExporter, BandsAndTilesMakeTheSamePictureAsOneDrawing)
                            Row{"route 中央本線", nullptr, "中央本線", nullptr},
                            Row{"station 札幌", nullptr, nullptr, "札幌"}}) {
         SCOPED_TRACE(row.name);
-        PublicModule state = bundled();
-        if (row.train)
-            state.nSelectTrain = train(state, row.train);
-        if (row.route)
-            state.nSelectRoute = route(state, row.route);
-        if (row.station)
-            state.nSelectStation = station(state, row.station);
+        PublicModule state = bundledSelecting(row.train, row.route, row.station);
         const QImage whole = windowPicture(state, viewOf(2800, 3000, 1400, 1500));
 
         MapExporter exporter(state, MapView{}, {PictureExtent::Japan, 1, false, false});
@@ -384,13 +391,7 @@ TEST(PictureFile, LegendListsOnlyWhatThePictureShows)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        PublicModule state = bundled();
-        if (row.train)
-            state.nSelectTrain = train(state, row.train);
-        if (row.route)
-            state.nSelectRoute = route(state, row.route);
-        if (row.station)
-            state.nSelectStation = station(state, row.station);
+        PublicModule state = bundledSelecting(row.train, row.route, row.station);
         MapExporter exporter(state, row.view, {row.extent, 1, true, false});
         Items items;
         for (const LegendEntry &entry : exporter.legendEntries())

@@ -3,11 +3,11 @@
 // program of its own, so that its peak memory is that of this one picture.
 
 #include "mapexporter.h"
+#include "peakmemory.h"
 #include "picturefile.h"
 #include "startup.h"
 #include "testsupport.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -16,23 +16,6 @@
 #include <cstdio>
 
 using testsupport::u8;
-
-namespace {
-
-// The process's peak resident memory (VmHWM) in kilobytes, or -1.
-qint64 peakResidentKilobytes()
-{
-    QFile status(u8("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-} // namespace
 
 TEST(ExportMemory, WholeJapanAtFourIsWrittenInUnderOneGigabyte)
 {

@@ -19,6 +19,16 @@ class ViewFrameTest : public ::testing::TestWithParam<ViewCase>
 {
 };
 
+// The view of the worked example: an 800 x 600 drawing area centred on map (1500, 2000).
+MapView workedExampleView()
+{
+    MapView view;
+    view.setDrawingSize(800, 600);
+    view.nViewCenterX = 1500;
+    view.nViewCenterY = 2000;
+    return view;
+}
+
 } // namespace
 
 TEST_P(ViewFrameTest, ComputesAndClampsTheViewRectangle)
@@ -57,10 +67,7 @@ TEST(MapView, ConversionsOfTheWorkedExample)
 {
     PublicModule state;
     state.nMapScale = 2;
-    MapView view;
-    view.setDrawingSize(800, 600);
-    view.nViewCenterX = 1500;
-    view.nViewCenterY = 2000;
+    MapView view = workedExampleView();
     ComputeViewFrame(state, view);
     EXPECT_EQ(MapToScreen(state, 1400, 1900), QPoint(200, 100));
     EXPECT_EQ(ScreenToMagnified(state, view, 200, 100), (MapPoint{2800, 3800}));
@@ -136,10 +143,7 @@ TEST(MapView, RadiiAndStrictHitTestWithHighestIndexWinning)
     state.nStationCount = 2;
     state.StationTable[1] = {testsupport::u8("一"), {}, {}, 1, 1500, 2000, false};
     state.StationTable[2] = {testsupport::u8("二"), {}, {}, 3, 1505, 2000, false};
-    MapView view;
-    view.setDrawingSize(800, 600);
-    view.nViewCenterX = 1500;
-    view.nViewCenterY = 2000;
+    MapView view = workedExampleView();
     // Screen (400, 300) is map (1500, 2000) at s = 1.
     EXPECT_EQ(HitTestStation(state, view, 400, 300), 1);
     EXPECT_EQ(HitTestStation(state, view, 403, 300), 2); // inside both: the higher index
@@ -186,10 +190,7 @@ TEST(MapView, ScaleStepsStayInOneTwoFourEight)
 
 TEST(MapView, ZoomKeepsThePointUnderTheCursor)
 {
-    MapView view;
-    view.setDrawingSize(800, 600);
-    view.nViewCenterX = 1500;
-    view.nViewCenterY = 2000;
+    MapView view = workedExampleView();
     // Cursor 200 pixels right of the middle: map x 1700 at magnification 1.
     EXPECT_EQ(CenterKeepingPoint(view, 1, 2, 600, 300), (MapPoint{1600, 2000}));
     EXPECT_EQ(CenterKeepingPoint(view, 1, 8, 600, 300), (MapPoint{1675, 2000}));
@@ -203,10 +204,7 @@ TEST(MapView, KeysMoveByAFractionOfTheWindowInMapPixels)
 {
     PublicModule state;
     state.nMapScale = 2;
-    MapView view;
-    view.setDrawingSize(800, 600);
-    view.nViewCenterX = 1500;
-    view.nViewCenterY = 2000;
+    MapView view = workedExampleView();
     EXPECT_EQ(CenterMovedBy(state, view, -1, 0, 0.25), (MapPoint{1400, 2000}));
     EXPECT_EQ(CenterMovedBy(state, view, 0, 1, 0.25), (MapPoint{1500, 2075}));
     EXPECT_EQ(CenterMovedBy(state, view, 1, 0, 1.0), (MapPoint{1900, 2000}));
