@@ -118,7 +118,7 @@ private:
     // The menu commands, each made once in createActions() and placed in createMenus().
     QAction *mnuFileReadCSVFile = nullptr;
     QAction *mnuConfig = nullptr;
-    // Pictures of the map, beside the commands of the rules.
+    // Pictures of the map: save, copy and print.
     QAction *mnuFileSavePicture = nullptr;
     QAction *mnuFileCopyMap = nullptr;
     QAction *mnuFilePrint = nullptr;
