@@ -141,28 +141,39 @@ TEST_F(DialogHelp, F1InEachDialogShowsItsTopicInFrontAndUsableAndItStaysAfterThe
 TEST_F(DialogHelp, ADialogShownAgainComesBackWhereItWas)
 {
     showFrame();
-    const int settle = underWindowManager() ? 300 : 0;
+    // A window manager places a mapped window a little later; wait until it stays put.
+    auto settle = [](QWidget &dialog) {
+        if (!underWindowManager())
+            return;
+        QPoint seen = dialog.pos();
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(150);
+            if (dialog.pos() == seen)
+                return;
+            seen = dialog.pos();
+        }
+    };
     for (const DialogCommand &command : kCommands) {
         SCOPED_TRACE(command.name);
         QPoint last;
         runDialog(*frame, command, [&](QuelbrinDialog &dialog) {
-            QTest::qWait(settle);
+            settle(dialog);
             last = dialog.pos();
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
         // Where it first came up, then where the user moved it.
         for (const QPoint moveBy : {QPoint(0, 0), QPoint(37, 23)}) {
             runDialog(*frame, command, [&](QuelbrinDialog &dialog) {
-                QTest::qWait(settle);
+                settle(dialog);
                 EXPECT_EQ(dialog.pos(), last);
                 dialog.move(dialog.pos() + moveBy);
-                QTest::qWait(settle);
+                settle(dialog);
                 last = dialog.pos();
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             });
         }
         runDialog(*frame, command, [&](QuelbrinDialog &dialog) {
-            QTest::qWait(settle);
+            settle(dialog);
             EXPECT_EQ(dialog.pos(), last);
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
