@@ -546,6 +546,26 @@ TEST(PictureFile, WriteFailureNamesTheFile)
     EXPECT_FALSE(QFile::exists(nowhere));
 }
 
+// A window smaller than one map pixel at its magnification still shows a picture, and saving it
+// gives that picture rather than a refusal.
+TEST(PictureFile, ViewSmallerThanOneMapPixelIsSavedAsTheWindowShowsIt)
+{
+    PublicModule state = bundled();
+    state.nMapScale = 8;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u8("tiny.png"));
+    for (const QSize size : {QSize(7, 3), QSize(3, 7), QSize(1, 1), QSize(800, 2)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        const MapView view = viewOf(size.width(), size.height(), 1700, 2050);
+        MapExporter exporter(state, view, {PictureExtent::View, 8, false, false});
+        EXPECT_EQ(exporter.refusal(), QString());
+        ASSERT_EQ(WritePictureFile(exporter, path).status, ExportResult::Written);
+        const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+        const QImage window = windowPicture(state, view);
+        EXPECT_TRUE(saved == window) << firstDifference(saved, window);
+    }
+}
+
 TEST(PictureFile, RefusesWhatCannotBeDrawn)
 {
     PublicModule state = bundled();
