@@ -24,7 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using testsupport::u8;
 
@@ -544,6 +551,53 @@ TEST(PictureFile, WriteFailureNamesTheFile)
     EXPECT_TRUE(missing.error.contains(QDir::toNativeSeparators(nowhere)))
         << missing.error.toStdString();
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// A pipe or a device (a FIFO, /dev/stdout, a shell's process substitution) cannot take a finished
+// file in its place: the picture goes through it, and it stays what it was.
+TEST(PictureFile, PipeGetsThePictureAndStaysAPipe)
+{
+    PublicModule state = bundled();
+    QTemporaryDir dir;
+    for (const char *name : {"pipe.png", "pipe.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(u8(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        // Opened for reading and writing, the pipe opens at once whatever the code under test
+        // does with it; a thread drains it while the picture is written.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        std::atomic<bool> written{false};
+        QByteArray received;
+        std::thread reader([&] {
+            char buffer[65536];
+            for (;;) {
+                pollfd poller{fd, POLLIN, 0};
+                if (::poll(&poller, 1, 200) <= 0) {
+                    if (written)
+                        break;
+                    continue;
+                }
+                const ssize_t got = ::read(fd, buffer, sizeof buffer);
+                if (got > 0)
+                    received.append(buffer, qsizetype(got));
+            }
+        });
+        MapExporter exporter(state, viewOf(320, 200, 1700, 2050),
+                             {PictureExtent::View, 1, false, false});
+        const ExportResult result = WritePictureFile(exporter, path);
+        written = true;
+        reader.join();
+        ::close(fd);
+        EXPECT_EQ(result.status, ExportResult::Written) << result.error.toStdString();
+        struct stat info = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        EXPECT_TRUE(received.startsWith(IsPdfFileName(path) ? "%PDF" : "\x89PNG"))
+            << received.left(8).toStdString();
+        if (!IsPdfFileName(path))
+            EXPECT_EQ(QImage::fromData(received).size(), QSize(320, 200));
+    }
 }
 
 // A window smaller than one map pixel at its magnification still shows a picture, and saving it
