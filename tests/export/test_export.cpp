@@ -618,6 +618,12 @@ TEST(PictureFile, ViewSmallerThanOneMapPixelIsSavedAsTheWindowShowsIt)
         const QImage window = windowPicture(state, view);
         EXPECT_TRUE(saved == window) << firstDifference(saved, window);
     }
+    // No drawing area at all is still nothing to draw, at the window's magnification or another.
+    for (const int magnification : {8, 1}) {
+        MapExporter none(state, viewOf(0, 0, 1700, 2050),
+                         {PictureExtent::View, magnification, false, false});
+        EXPECT_EQ(none.refusal(), u8("地図の範囲に描くものがありません。"));
+    }
 }
 
 TEST(PictureFile, RefusesWhatCannotBeDrawn)
