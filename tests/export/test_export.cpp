@@ -343,6 +343,31 @@ TEST(PictureFile, SavedViewEqualsTheWindowPicturePixelForPixel)
     EXPECT_EQ(withBoxes.pixel(barMiddle.toPoint()), qRgb(0, 0, 0));
 }
 
+// A train of a kind the program does not colour by its stops has its stations drawn in the
+// route-station colour: the legend names them after the train, not after a route never chosen.
+TEST(Legend, StationsOfATrainOfAnotherKindAreNamedAfterTheTrain)
+{
+    PublicModule state;
+    state.nTrainCount = 1;
+    state.TrainTable[1].strTrainKind = u8("快速");
+    state.TrainTable[1].strTrainName = u8("ライナー");
+    state.nSelectTrain = 1;
+    LegendItems shown;
+    shown.set(std::size_t(LegendItem::TrainSection));
+    shown.set(std::size_t(LegendItem::RouteStation));
+    const std::vector<LegendEntry> entries = LegendEntries(state, shown);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, u8("ライナーの走行区間"));
+    EXPECT_EQ(entries[1].text, u8("ライナーの駅"));
+
+    // With a route chosen, its stations keep the route's name.
+    state.nSelectTrain = 0;
+    state.nRouteCount = 1;
+    state.RouteTable[1].strRouteName = u8("山手線");
+    state.nSelectRoute = 1;
+    EXPECT_EQ(LegendEntries(state, shown)[1].text, u8("山手線の駅"));
+}
+
 TEST(PictureFile, LegendListsOnlyWhatThePictureShows)
 {
     using Items = std::vector<LegendItem>;
