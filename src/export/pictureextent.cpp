@@ -41,7 +41,7 @@ std::pair<int, int> placeSpan(int from, int to, int margin, int limit)
 std::optional<QRect> ViewExtent(const PublicModule &state, const MapView &view)
 {
     if (CanvasSize(view).isEmpty())
-        return std::nullopt; // a window with no drawing area shows nothing
+        return std::nullopt;      // a window with no drawing area shows nothing
     PublicModule scratch = state; // the frame computation writes the view rectangle
     const ViewFrame frame = ComputeViewFrame(scratch, view);
     // A drawing area smaller than one map pixel at its magnification rounds to no width or no
