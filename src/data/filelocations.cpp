@@ -64,8 +64,12 @@ QStringList DataFolderCandidates(const QString &appPath)
 
 QString UserSettingsFolder()
 {
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                     QStringLiteral("/Quelbrin"));
+    // Like the data folders, the configuration folder must be absolute: a relative one would put
+    // the settings wherever the program was started from. Such a value counts as unset.
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return withSlash(config + QStringLiteral("/Quelbrin"));
 }
 
 bool IsWritableFolder(const QString &folder)

@@ -64,8 +64,10 @@ std::vector<LegendEntry> LegendEntries(const PublicModule &state, const LegendIt
         {LegendItem::TrainPasses, false, colourOf(colour[lColorSelectTrainStationNone]),
          QStringLiteral("通過駅・結節点")},
         {LegendItem::Route, true, colourOf(colour[lColorSelectRoute]), route},
+        // The map draws a train of a kind it does not colour by stops with the route-station
+        // colour too: without a route, those are the train's stations.
         {LegendItem::RouteStation, false, colourOf(colour[lColorSelectRouteStation]),
-         QStringLiteral("%1の駅").arg(route)},
+         QStringLiteral("%1の駅").arg(state.nSelectRoute != 0 ? route : train)},
         {LegendItem::SelectedStation, false, colourOf(colour[lColorSelectStation]),
          QStringLiteral("%1駅").arg(station)},
         {LegendItem::Station, false, colourOf(colour[lColorNoSelectStation]), QStringLiteral("駅")},

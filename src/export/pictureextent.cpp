@@ -40,10 +40,18 @@ std::pair<int, int> placeSpan(int from, int to, int margin, int limit)
 
 std::optional<QRect> ViewExtent(const PublicModule &state, const MapView &view)
 {
+    if (CanvasSize(view).isEmpty())
+        return std::nullopt;      // a window with no drawing area shows nothing
     PublicModule scratch = state; // the frame computation writes the view rectangle
     const ViewFrame frame = ComputeViewFrame(scratch, view);
-    const QRect rect =
-        QRect(frame.left, frame.top, frame.width, frame.height).intersected(JapanExtent(view));
+    // A drawing area smaller than one map pixel at its magnification rounds to no width or no
+    // height, yet the window shows a picture there: it covers the one map pixel it lies in.
+    const QRect japan = JapanExtent(view);
+    const int width = std::max<int>(frame.width, 1);
+    const int height = std::max<int>(frame.height, 1);
+    const int left = std::min<int>(frame.left, japan.right() + 1 - width);
+    const int top = std::min<int>(frame.top, japan.bottom() + 1 - height);
+    const QRect rect = QRect(left, top, width, height).intersected(japan);
     if (rect.isEmpty())
         return std::nullopt;
     return rect;

@@ -4,6 +4,8 @@
 #include "pngbandwriter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -109,11 +111,22 @@ ExportResult WritePictureFile(MapExporter &exporter, const QString &path,
 {
     if (!exporter.refusal().isEmpty())
         return {ExportResult::Failed, exporter.refusal()};
+    const auto write = [&](QIODevice &device) {
+        return IsPdfFileName(path) ? WritePdf(exporter, device, path, progress)
+                                   : WritePng(exporter, device, path, progress);
+    };
+    // A pipe or a device (a FIFO, /dev/stdout) is written through: the finished file that
+    // replaces a regular one would take its place, and nothing could be taken back anyway.
+    if (const QFileInfo info(path); info.exists() && !info.isFile() && !info.isDir()) {
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return failed(path, device.errorString());
+        return write(device);
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed(path, file.errorString());
-    const ExportResult result = IsPdfFileName(path) ? WritePdf(exporter, file, path, progress)
-                                                    : WritePng(exporter, file, path, progress);
+    const ExportResult result = write(file);
     if (result.status != ExportResult::Written) {
         file.cancelWriting();
         return result;

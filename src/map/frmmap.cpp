@@ -16,6 +16,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSection = QStringLiteral("frmMap");
@@ -249,14 +251,16 @@ void frmMap::centreOnDoubleClick()
 void frmMap::wheelEvent(QWheelEvent *event)
 {
     event->accept();
-    const int delta = event->angleDelta().y();
+    constexpr int kNotch = 120; // one notch of a common mouse wheel, in eighths of a degree
+    // Three notches go from one end of the magnifications to the other; a larger angle (which
+    // only a synthetic event reports) is cut so that adding it to what is left cannot overflow.
+    const int delta = std::clamp(event->angleDelta().y(), -8 * kNotch, 8 * kNotch);
     if (delta == 0 || bDragging)
         return;
     // A turn the other way starts afresh rather than paying back what the last one left.
     if ((delta > 0) != (m_wheelAngle > 0))
         m_wheelAngle = 0;
     m_wheelAngle += delta;
-    constexpr int kNotch = 120; // one notch of a common mouse wheel, in eighths of a degree
     const int notches = m_wheelAngle / kNotch;
     if (notches == 0)
         return;

@@ -115,6 +115,17 @@ TEST_F(FileLocationsTest, UserSettingsFolderFollowsTheConfigurationVariable)
     EXPECT_EQ(UserSettingsFolder(), folder("home/.config/Quelbrin"));
 }
 
+// A relative value would put the settings wherever the program happened to be started from, so
+// each start would find other settings, or none: it is ignored as an unset variable would be.
+TEST_F(FileLocationsTest, RelativeConfigurationVariableFallsBackToTheHomeFolder)
+{
+    for (const char *value : {"config", "./config", "~/.config", "../config"}) {
+        SCOPED_TRACE(value);
+        setVariable("XDG_CONFIG_HOME", u8(value));
+        EXPECT_EQ(UserSettingsFolder(), folder("home/.config/Quelbrin"));
+    }
+}
+
 TEST_F(FileLocationsTest, DataHelpAndSettingsPlaces)
 {
     struct Case

@@ -24,7 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using testsupport::u8;
 
@@ -336,6 +343,31 @@ TEST(PictureFile, SavedViewEqualsTheWindowPicturePixelForPixel)
     EXPECT_EQ(withBoxes.pixel(barMiddle.toPoint()), qRgb(0, 0, 0));
 }
 
+// A train of a kind the program does not colour by its stops has its stations drawn in the
+// route-station colour: the legend names them after the train, not after a route never chosen.
+TEST(Legend, StationsOfATrainOfAnotherKindAreNamedAfterTheTrain)
+{
+    PublicModule state;
+    state.nTrainCount = 1;
+    state.TrainTable[1].strTrainKind = u8("快速");
+    state.TrainTable[1].strTrainName = u8("ライナー");
+    state.nSelectTrain = 1;
+    LegendItems shown;
+    shown.set(std::size_t(LegendItem::TrainSection));
+    shown.set(std::size_t(LegendItem::RouteStation));
+    const std::vector<LegendEntry> entries = LegendEntries(state, shown);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, u8("ライナーの走行区間"));
+    EXPECT_EQ(entries[1].text, u8("ライナーの駅"));
+
+    // With a route chosen, its stations keep the route's name.
+    state.nSelectTrain = 0;
+    state.nRouteCount = 1;
+    state.RouteTable[1].strRouteName = u8("山手線");
+    state.nSelectRoute = 1;
+    EXPECT_EQ(LegendEntries(state, shown)[1].text, u8("山手線の駅"));
+}
+
 TEST(PictureFile, LegendListsOnlyWhatThePictureShows)
 {
     using Items = std::vector<LegendItem>;
@@ -544,6 +576,79 @@ TEST(PictureFile, WriteFailureNamesTheFile)
     EXPECT_TRUE(missing.error.contains(QDir::toNativeSeparators(nowhere)))
         << missing.error.toStdString();
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// A pipe or a device (a FIFO, /dev/stdout, a shell's process substitution) cannot take a finished
+// file in its place: the picture goes through it, and it stays what it was.
+TEST(PictureFile, PipeGetsThePictureAndStaysAPipe)
+{
+    PublicModule state = bundled();
+    QTemporaryDir dir;
+    for (const char *name : {"pipe.png", "pipe.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(u8(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        // Opened for reading and writing, the pipe opens at once whatever the code under test
+        // does with it; a thread drains it while the picture is written.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        std::atomic<bool> written{false};
+        QByteArray received;
+        std::thread reader([&] {
+            char buffer[65536];
+            for (;;) {
+                pollfd poller{fd, POLLIN, 0};
+                if (::poll(&poller, 1, 200) <= 0) {
+                    if (written)
+                        break;
+                    continue;
+                }
+                const ssize_t got = ::read(fd, buffer, sizeof buffer);
+                if (got > 0)
+                    received.append(buffer, qsizetype(got));
+            }
+        });
+        MapExporter exporter(state, viewOf(320, 200, 1700, 2050),
+                             {PictureExtent::View, 1, false, false});
+        const ExportResult result = WritePictureFile(exporter, path);
+        written = true;
+        reader.join();
+        ::close(fd);
+        EXPECT_EQ(result.status, ExportResult::Written) << result.error.toStdString();
+        struct stat info = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        EXPECT_TRUE(received.startsWith(IsPdfFileName(path) ? "%PDF" : "\x89PNG"))
+            << received.left(8).toStdString();
+        if (!IsPdfFileName(path))
+            EXPECT_EQ(QImage::fromData(received).size(), QSize(320, 200));
+    }
+}
+
+// A window smaller than one map pixel at its magnification still shows a picture, and saving it
+// gives that picture rather than a refusal.
+TEST(PictureFile, ViewSmallerThanOneMapPixelIsSavedAsTheWindowShowsIt)
+{
+    PublicModule state = bundled();
+    state.nMapScale = 8;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u8("tiny.png"));
+    for (const QSize size : {QSize(7, 3), QSize(3, 7), QSize(1, 1), QSize(800, 2)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        const MapView view = viewOf(size.width(), size.height(), 1700, 2050);
+        MapExporter exporter(state, view, {PictureExtent::View, 8, false, false});
+        EXPECT_EQ(exporter.refusal(), QString());
+        ASSERT_EQ(WritePictureFile(exporter, path).status, ExportResult::Written);
+        const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+        const QImage window = windowPicture(state, view);
+        EXPECT_TRUE(saved == window) << firstDifference(saved, window);
+    }
+    // No drawing area at all is still nothing to draw, at the window's magnification or another.
+    for (const int magnification : {8, 1}) {
+        MapExporter none(state, viewOf(0, 0, 1700, 2050),
+                         {PictureExtent::View, magnification, false, false});
+        EXPECT_EQ(none.refusal(), u8("地図の範囲に描くものがありません。"));
+    }
 }
 
 TEST(PictureFile, RefusesWhatCannotBeDrawn)

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 using namespace testsupport;
@@ -181,6 +182,24 @@ TEST_F(MapCommandTest, WheelBeyondEightOrBelowOneDoesNothing)
     EXPECT_EQ((MapPoint{map()->view().nViewCenterX, map()->view().nViewCenterY}), centre);
     EXPECT_EQ(frame->windowTitle(), u8("untouched"));
     EXPECT_TRUE(shown() == before);
+}
+
+// A device or a synthetic event may report any angle: the largest ones still turn one way only.
+TEST_F(MapCommandTest, ExtremeWheelAnglesKeepTheirDirection)
+{
+    start();
+    const double x = map()->width() / 2.0;
+    const double y = map()->height() / 2.0;
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    turnWheel(map(), x, y, most);
+    EXPECT_EQ(state.nMapScale, 8);
+    turnWheel(map(), x, y, most);
+    EXPECT_EQ(state.nMapScale, 8);
+    turnWheel(map(), x, y, least);
+    EXPECT_EQ(state.nMapScale, 1);
+    turnWheel(map(), x, y, least);
+    EXPECT_EQ(state.nMapScale, 1);
 }
 
 TEST_F(MapCommandTest, ArrowKeysMoveTheViewOfTheActiveMapWindowWithinTheMap)
