@@ -620,8 +620,9 @@ TEST(PictureFile, PipeGetsThePictureAndStaysAPipe)
         EXPECT_TRUE(S_ISFIFO(info.st_mode));
         EXPECT_TRUE(received.startsWith(IsPdfFileName(path) ? "%PDF" : "\x89PNG"))
             << received.left(8).toStdString();
-        if (!IsPdfFileName(path))
+        if (!IsPdfFileName(path)) {
             EXPECT_EQ(QImage::fromData(received).size(), QSize(320, 200));
+        }
     }
 }
 
