@@ -94,6 +94,16 @@ QSizeF LegendBoxSize(const std::vector<LegendEntry> &entries, double unit)
             2 * kPadding * unit + rows * rowHeight(metrics, unit) + (rows - 1) * kRowGap * unit};
 }
 
+void FitLegendEntries(std::vector<LegendEntry> &entries, double unit, double maxBoxWidth)
+{
+    const QFontMetricsF metrics(legendFont(unit));
+    const double textWidth = maxBoxWidth - (2 * kPadding + kSymbolWidth + kSymbolGap) * unit;
+    for (LegendEntry &entry : entries) {
+        if (metrics.horizontalAdvance(entry.text) > textWidth)
+            entry.text = metrics.elidedText(entry.text, Qt::ElideRight, std::max(textWidth, 0.0));
+    }
+}
+
 void DrawLegend(QPainter &painter, const std::vector<LegendEntry> &entries, const QPointF &topLeft,
                 double unit)
 {

@@ -44,6 +44,10 @@ std::vector<LegendEntry> LegendEntries(const PublicModule &state, const LegendIt
 // The legend's white box when its drawing unit is `unit` pixels; empty for no entries.
 QSizeF LegendBoxSize(const std::vector<LegendEntry> &entries, double unit);
 
+// Shortens the texts that would make the box wider than maxBoxWidth, ending them in "…", so that a
+// long name stays readable on a small picture instead of running off its edge.
+void FitLegendEntries(std::vector<LegendEntry> &entries, double unit, double maxBoxWidth);
+
 // Draws the box with its top-left corner at topLeft.
 void DrawLegend(QPainter &painter, const std::vector<LegendEntry> &entries, const QPointF &topLeft,
                 double unit);

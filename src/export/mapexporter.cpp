@@ -369,6 +369,7 @@ void MapExporter::prepareOverlays()
         }
         show(LegendItem::Line, otherLine);
         m_legend = LegendEntries(m_state, shown);
+        FitLegendEntries(m_legend, m_unit, width - 2 * margin);
         const QSizeF size = LegendBoxSize(m_legend, m_unit);
         if (!m_legend.empty())
             m_legendBox = QRectF(QPointF(margin, margin), size);

@@ -368,6 +368,27 @@ TEST(Legend, StationsOfATrainOfAnotherKindAreNamedAfterTheTrain)
     EXPECT_EQ(LegendEntries(state, shown)[1].text, u8("山手線の駅"));
 }
 
+TEST(Legend, ALongNameIsShortenedToFitTheWidthGiven)
+{
+    PublicModule state;
+    state.nTrainCount = 1;
+    state.TrainTable[1].strTrainKind = u8("特急");
+    state.TrainTable[1].strTrainName = QString(60, QChar(u'長'));
+    state.nSelectTrain = 1;
+    LegendItems shown;
+    shown.set(std::size_t(LegendItem::TrainSection));
+    shown.set(std::size_t(LegendItem::Station));
+    std::vector<LegendEntry> entries = LegendEntries(state, shown);
+    const QString station = entries[1].text;
+    ASSERT_GT(LegendBoxSize(entries, 1).width(), 300);
+
+    FitLegendEntries(entries, 1, 300);
+    EXPECT_LE(LegendBoxSize(entries, 1).width(), 300);
+    EXPECT_TRUE(entries[0].text.startsWith(u8("長長")));
+    EXPECT_TRUE(entries[0].text.endsWith(QChar(u'…'))) << entries[0].text.toStdString();
+    EXPECT_EQ(entries[1].text, station); // a short text stays whole
+}
+
 TEST(PictureFile, LegendListsOnlyWhatThePictureShows)
 {
     using Items = std::vector<LegendItem>;
