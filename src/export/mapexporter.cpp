@@ -1,13 +1,11 @@
 #include "mapexporter.h"
 
-#include "course.h"
 #include "mapcanvas.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -24,7 +22,6 @@ constexpr int kPointReach = 8;
 constexpr double kPixelsPerUnit = 1500;
 constexpr double kOverlayMargin = 8;
 constexpr int kBytesPerPixel = 4;
-constexpr int kMinTileColumns = 32;
 
 // Colours no map picture pixel has (its palette's levels are multiples of 51): the legend finds
 // out what a picture shows by drawing it once at magnification 1 in these.
@@ -59,37 +56,7 @@ QRect evenView(QRect view, const QRect &japan)
     return view;
 }
 
-// Whether the view rectangle holds the point, edges included as the map's own test has them: a
-// view of w map pixels from left holds x up to left + w.
-bool viewHolds(const QRect &view, const QPoint &point)
-{
-    return point.x() >= view.left() && point.x() <= view.left() + view.width() &&
-           point.y() >= view.top() && point.y() <= view.top() + view.height();
-}
-
 } // namespace
-
-std::vector<QLine> CourseSegments(const PublicModule &state)
-{
-    const StationNameIndex &stations = state.StationIndex();
-    std::vector<QLine> segments;
-    for (qint16 j = 1; j <= state.nRouteCount; ++j) {
-        qint16 previous = 0;
-        for (const CourseItem &item :
-             SplitCourse(state.RouteTable[std::size_t(j)].strRouteCourse)) {
-            const qint16 row = stations.find(StripStopMarkView(item.text));
-            if (row == 0)
-                continue;
-            if (previous != 0) {
-                const StationRecord &a = state.StationTable[std::size_t(previous)];
-                const StationRecord &b = state.StationTable[std::size_t(row)];
-                segments.emplace_back(a.nStationX, a.nStationY, b.nStationX, b.nStationY);
-            }
-            previous = row;
-        }
-    }
-    return segments;
-}
 
 MapExporter::MapExporter(const PublicModule &state, const MapView &view,
                          const PictureRequest &request)
@@ -134,7 +101,6 @@ MapExporter::MapExporter(const PublicModule &state, const MapView &view,
         m_refusal = QStringLiteral("地図の範囲に描くものがありません。");
         return;
     }
-    m_segments = CourseSegments(m_state);
     plan();
 }
 
@@ -161,8 +127,9 @@ void MapExporter::plan()
 
 std::vector<MapExporter::Band> MapExporter::planBands(const QRect &rect, int scale) const
 {
-    // Bands as tall as memory allows for views a station's reach larger than them; a band whose
-    // lines need a larger view is cut in two until its views fit.
+    // Bands as tall as memory allows, cut into tiles as wide as one drawing may be. A line is
+    // drawn across every view it crosses wherever its stations lie, so a tile's view needs to
+    // be larger than the tile only by a station's reach.
     const int s = scale;
     const int side = kMaxDrawingSide / s - 2 * kPointReach - 2;
     int columns = std::min(rect.width(), side);
@@ -178,66 +145,21 @@ std::vector<MapExporter::Band> MapExporter::planBands(const QRect &rect, int sca
     if (rows < 1 || columns < 1)
         return bands;
     for (int top = rect.top(); top <= rect.bottom(); top += int(rows)) {
-        const int height = std::min(int(rows), rect.bottom() + 1 - top);
-        if (!planBand(rect, scale, top, height, columns, bands))
-            return {};
+        Band band{top, std::min(int(rows), rect.bottom() + 1 - top), {}};
+        for (int left = rect.left(); left <= rect.right(); left += columns) {
+            const QRect inner(left, top, std::min(columns, rect.right() + 1 - left), band.rows);
+            band.tiles.push_back({inner, viewFor(inner)});
+        }
+        bands.push_back(std::move(band));
     }
     return bands;
-}
-
-bool MapExporter::planBand(const QRect &rect, int scale, int top, int rows, int columns,
-                           std::vector<Band> &bands) const
-{
-    auto fits = [scale](const QRect &view) {
-        const qint64 width = qint64(view.width()) * scale;
-        const qint64 height = qint64(view.height()) * scale;
-        return width <= kMaxDrawingSide && height <= kMaxDrawingSide &&
-               2 * kBytesPerPixel * width * height <= kCanvasBudget;
-    };
-    // Narrower tiles first, down to a few dozen columns; then fewer rows.
-    for (int tileColumns = columns; tileColumns >= std::min(columns, kMinTileColumns);
-         tileColumns /= 2) {
-        Band band{top, rows, {}};
-        bool allFit = true;
-        for (int left = rect.left(); left <= rect.right() && allFit; left += tileColumns) {
-            const QRect inner(left, top, std::min(tileColumns, rect.right() + 1 - left), rows);
-            const QRect view = viewFor(inner);
-            allFit = fits(view);
-            band.tiles.push_back({inner, view});
-        }
-        if (allFit) {
-            bands.push_back(std::move(band));
-            return true;
-        }
-    }
-    if (rows <= 1)
-        return false;
-    return planBand(rect, scale, top, rows / 2, columns, bands) &&
-           planBand(rect, scale, top + rows / 2, rows - rows / 2, columns, bands);
 }
 
 QRect MapExporter::viewFor(const QRect &inner) const
 {
     const QRect japan = JapanExtent(m_view);
     const QRect reach = inner.adjusted(-kPointReach, -kPointReach, kPointReach, kPointReach);
-    QRect view = reach.intersected(japan);
-    auto inMap = [&japan](const QPoint &point) { return viewHolds(japan, point); };
-    for (const QLine &segment : m_segments) {
-        const QPoint a = segment.p1(), b = segment.p2();
-        // The map draws a line with an end in view; one with no end on the map at all is
-        // never drawn, and one whose box misses the band does not touch it.
-        if (viewHolds(view, a) || viewHolds(view, b) || (!inMap(a) && !inMap(b)))
-            continue;
-        const QRect box = QRect(a, b).normalized();
-        if (!box.intersects(reach))
-            continue;
-        const QRect withA = view.united(QRect(a, QSize(1, 1)));
-        const QRect withB = view.united(QRect(b, QSize(1, 1)));
-        const qint64 areaA = inMap(a) ? qint64(withA.width()) * withA.height() : -1;
-        const qint64 areaB = inMap(b) ? qint64(withB.width()) * withB.height() : -1;
-        view = (areaB < 0 || (areaA >= 0 && areaA <= areaB)) ? withA : withB;
-    }
-    return evenView(view.intersected(japan), japan);
+    return evenView(reach.intersected(japan), japan);
 }
 
 void MapExporter::setBandLimits(int rows, int columns)

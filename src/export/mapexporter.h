@@ -7,7 +7,6 @@
 #include "publicmodule.h"
 
 #include <QImage>
-#include <QLine>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -28,10 +27,8 @@ struct PictureRequest
 };
 
 // Makes a picture of the map as the map window draws it, of any size, in bands of rows so that
-// memory stays bounded: a band is drawn by the map's own DrawMap on a view that holds it with a
-// margin, and handed on before the next one is drawn. The map draws a line only when one of its
-// ends is in view, so each band's view is widened to hold an end of every line that crosses the
-// band.
+// memory stays bounded: a band is drawn by the map's own DrawMap on views that hold it with a
+// station's reach around it, and handed on before the next one is drawn.
 //
 // The view at the window's magnification is the window's picture, pixel for pixel. Every other
 // picture is the one the map would draw of the whole of Japan at that magnification, cut to the
@@ -105,8 +102,6 @@ private:
     bool exactView() const;
     void plan();
     std::vector<Band> planBands(const QRect &rect, int scale) const;
-    bool planBand(const QRect &rect, int scale, int top, int rows, int columns,
-                  std::vector<Band> &bands) const;
     QRect viewFor(const QRect &inner) const;
     void prepareOverlays();
     bool renderBands(PublicModule &state, const QRect &rect, int scale,
@@ -119,7 +114,6 @@ private:
     int m_magnification = 1;
     QRect m_mapRect;
     QSize m_size;
-    std::vector<QLine> m_segments; // every line the map may draw, in map pixels
     std::vector<Band> m_bands;
     QString m_refusal;
     int m_testRows = 0, m_testColumns = 0;
@@ -134,7 +128,3 @@ private:
     QImage m_legendImage;
     QImage m_scaleBarImage;
 };
-
-// Every pair of stations that a route's course names one after the other, as a line in map
-// pixels, stop marks removed and breaks passed over: more lines than the map draws, never fewer.
-std::vector<QLine> CourseSegments(const PublicModule &state);
