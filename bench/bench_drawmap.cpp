@@ -345,16 +345,14 @@ public:
             const bool wanted =
                 repeated ? run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"
                          : run.run_type == Run::RT_Iteration && run.iterations > 0;
-            if (wanted)
-            {
+            if (wanted) {
                 const auto paired = run.counters.find("x_floor");
                 const auto slowest = run.counters.find("slowest_frame_ms");
-                m_times.push_back(
-                    {run.run_name.function_name +
-                         (run.run_name.args.empty() ? "" : "/" + run.run_name.args),
-                     run.GetAdjustedRealTime(),
-                     paired != run.counters.end() ? double(paired->second) : -1,
-                     slowest != run.counters.end() ? double(slowest->second) : -1});
+                m_times.push_back({run.run_name.function_name +
+                                       (run.run_name.args.empty() ? "" : "/" + run.run_name.args),
+                                   run.GetAdjustedRealTime(),
+                                   paired != run.counters.end() ? double(paired->second) : -1,
+                                   slowest != run.counters.end() ? double(slowest->second) : -1});
             }
         }
     }

@@ -69,7 +69,11 @@ void BM_SelectRowWithMapRedraw(benchmark::State &bench)
         map->repaint();
     }
 }
-BENCHMARK(BM_SelectRowWithMapRedraw)->Arg(0)->Arg(1)->ArgName("train")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRowWithMapRedraw)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("train")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         train.strTrainCourse = in.course();
     }
     const int selection = in.byte();
-    state.nSelectStation = selection % 4 == 1 ? qint16(selection / 4 % (state.nStationCount + 1)) : 0;
+    state.nSelectStation =
+        selection % 4 == 1 ? qint16(selection / 4 % (state.nStationCount + 1)) : 0;
     state.nSelectRoute = selection % 4 == 2 ? qint16(selection / 4 % (state.nRouteCount + 1)) : 0;
     state.nSelectTrain = selection % 4 == 3 ? qint16(selection / 4 % 3) : 0;
     static const qint16 scales[] = {1, 2, 4, 8};

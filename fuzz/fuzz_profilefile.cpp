@@ -35,10 +35,7 @@ struct Line
 {
     QByteArrayView text;
     QByteArrayView end;
-    bool operator==(const Line &other) const
-    {
-        return text == other.text && end == other.end;
-    }
+    bool operator==(const Line &other) const { return text == other.text && end == other.end; }
 };
 
 // A plain reading of the line rule: a line ends at LF, or at CRs followed by an optional LF.
@@ -60,8 +57,8 @@ std::vector<Line> splitLines(QByteArrayView bytes)
             if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
                 ++i;
         }
-        lines.push_back({bytes.sliced(start, endStart - start),
-                         bytes.sliced(endStart, i + 1 - endStart)});
+        lines.push_back(
+            {bytes.sliced(start, endStart - start), bytes.sliced(endStart, i + 1 - endStart)});
         start = i + 1;
     }
     if (start < bytes.size())
@@ -141,7 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString keyText = QString::fromUtf8(key);
     const QString valueText = QString::fromUtf8(value);
     auto write = [&](const Snapshot &file, const QString &s, const QString &k, const QString &v,
-                     bool *changed = nullptr) { return file.withValues(s, {{k, v}}, changed); };
+                     bool *changed = nullptr) {
+        return file.withValues(s, {{k, v}}, changed);
+    };
 
     // Reads of anything must be safe.
     snapshot.readInt(sectionText, keyText, 1);

@@ -109,9 +109,9 @@ QString RouteSectionText(QStringView routeName, QStringView routeCourse)
     // Lines with branches or a course written against their usual direction are shown by the
     // section people know them by.
     static const std::pair<QStringView, QStringView> kFixedSections[] = {
-        {u"室蘭本線", u"長万部～岩見沢"}, {u"千歳線", u"平和～苫小牧"},
-        {u"石勝線", u"南千歳～新得"},     {u"成田線", u"我孫子～銚子"},
-        {u"上越線", u"長岡～高崎"},       {u"水郡線", u"郡山～水戸"},
+        {u"室蘭本線", u"長万部～岩見沢"},   {u"千歳線", u"平和～苫小牧"},
+        {u"石勝線", u"南千歳～新得"},       {u"成田線", u"我孫子～銚子"},
+        {u"上越線", u"長岡～高崎"},         {u"水郡線", u"郡山～水戸"},
         {u"小野田線", u"宇部新川～小野田"}, {u"予讃線", u"宇和島～高松"},
     };
     for (const auto &[name, section] : kFixedSections) {
@@ -138,8 +138,7 @@ int findInLookup(const CourseLookup &lookup, QStringView name, bool &bFoundBefor
 
 } // namespace
 
-std::optional<QStringView> FindTrainStretch(const CourseLookup &route, QStringView a,
-                                            QStringView b)
+std::optional<QStringView> FindTrainStretch(const CourseLookup &route, QStringView a, QStringView b)
 {
     const QString &routeCourse = route.course();
     bool foundBefore = true;

@@ -3,8 +3,8 @@
 #include "tablecapacity.h"
 
 #include <QString>
-#include <QtGlobal>
 #include <QStringView>
+#include <QtGlobal>
 
 #include <array>
 #include <bit>

@@ -88,8 +88,8 @@ constexpr qsizetype kFirstPrefixBytes = 1 << 20;
 // decided on a longer prefix, in the end on the whole file.
 template <typename ReadRecord>
 bool readDataBytes(PublicModule &state, const DataFileKind &kind, const QByteArray &bytes,
-                   const QString &path, const ReadMessageSink &sink,
-                   std::vector<int> *recordLines, qint16 &count, ReadRecord readRecord)
+                   const QString &path, const ReadMessageSink &sink, std::vector<int> *recordLines,
+                   qint16 &count, ReadRecord readRecord)
 {
     if (recordLines)
         recordLines->clear();
@@ -98,13 +98,13 @@ bool readDataBytes(PublicModule &state, const DataFileKind &kind, const QByteArr
         const bool whole = bytes.size() <= limit;
         qsizetype cut = bytes.size();
         if (!whole) {
-            cut = std::max(bytes.lastIndexOf('\n', limit - 1),
-                           bytes.lastIndexOf('\r', limit - 1)) + 1;
+            cut = std::max(bytes.lastIndexOf('\n', limit - 1), bytes.lastIndexOf('\r', limit - 1)) +
+                  1;
         }
         if (whole || cut > 0) {
             int rows = 0;
-            const ParseResult result = parseRecords(decodeCp932(bytes.left(cut)),
-                                                    kind.capacity, recordLines, rows, readRecord);
+            const ParseResult result = parseRecords(decodeCp932(bytes.left(cut)), kind.capacity,
+                                                    recordLines, rows, readRecord);
             if (whole || result == ParseResult::OverCapacity) {
                 // A file without even its header record would leave a count of -1, which no
                 // list can show.
@@ -216,8 +216,7 @@ std::optional<RouteExtent> CalcRouteExtent(const PublicModule &state, QStringVie
         // The first item is looked up even when it is "＆" or empty, which gives row 0.
         if (i > 0 && items[i].text == QStringView(u"＆"))
             continue;
-        const StationRecord &station =
-            state.StationTable[stations.find(items[i].text)];
+        const StationRecord &station = state.StationTable[stations.find(items[i].text)];
         if (i == 0) {
             box = {station.nStationX, station.nStationY, station.nStationX, station.nStationY};
             continue;
@@ -263,31 +262,30 @@ bool ReadStationBytes(PublicModule &state, const QByteArray &bytes, const QStrin
                       const ReadMessageSink &sink, std::vector<int> *recordLines)
 {
     const bool ok = readDataBytes(state, kStationFile, bytes, path, sink, recordLines,
-                                  state.nStationCount,
-                                 [&state](CsvFieldReader &reader, int row) {
-                                     const auto fields = readRecordFields<7>(reader);
-                                     if (!fields)
-                                         return false;
-                                     StationRecord &station = state.StationTable[row];
-                                     station.strStationName = (*fields)[0];
-                                     station.strStationKana = (*fields)[1];
-                                     station.strStationPref = (*fields)[2];
-                                     const auto rank = StationRankFromField((*fields)[3]);
-                                     if (!rank)
-                                         return false;
-                                     station.nStationRank = *rank;
-                                     // The header's coordinate fields are read and ignored: row 0
-                                     // stays at (0, 0).
-                                     if (row > 0) {
-                                         const auto y = LatitudeToMapY((*fields)[4]);
-                                         const auto x = LongitudeToMapX((*fields)[5]);
-                                         if (!y || !x)
-                                             return false;
-                                         station.nStationY = *y;
-                                         station.nStationX = *x;
-                                     }
-                                     return true;
-                                 });
+                                  state.nStationCount, [&state](CsvFieldReader &reader, int row) {
+                                      const auto fields = readRecordFields<7>(reader);
+                                      if (!fields)
+                                          return false;
+                                      StationRecord &station = state.StationTable[row];
+                                      station.strStationName = (*fields)[0];
+                                      station.strStationKana = (*fields)[1];
+                                      station.strStationPref = (*fields)[2];
+                                      const auto rank = StationRankFromField((*fields)[3]);
+                                      if (!rank)
+                                          return false;
+                                      station.nStationRank = *rank;
+                                      // The header's coordinate fields are read and ignored: row 0
+                                      // stays at (0, 0).
+                                      if (row > 0) {
+                                          const auto y = LatitudeToMapY((*fields)[4]);
+                                          const auto x = LongitudeToMapX((*fields)[5]);
+                                          if (!y || !x)
+                                              return false;
+                                          station.nStationY = *y;
+                                          station.nStationX = *x;
+                                      }
+                                      return true;
+                                  });
     if (!ok)
         return false;
     for (int i = 1; i <= state.nStationCount; ++i)
@@ -300,27 +298,26 @@ bool ReadRouteBytes(PublicModule &state, const QByteArray &bytes, const QString 
                     const ReadMessageSink &sink, std::vector<int> *recordLines)
 {
     const bool ok = readDataBytes(state, kRouteFile, bytes, path, sink, recordLines,
-                                  state.nRouteCount,
-                        [&state](CsvFieldReader &reader, int row) {
-                            const auto fields = readRecordFields<3>(reader);
-                            if (!fields)
-                                return false;
-                            RouteRecord &route = state.RouteTable[row];
-                            route.strRouteName = (*fields)[0];
-                            route.strRouteKana = (*fields)[1];
-                            route.strRouteCourse = (*fields)[2];
-                            if (row == 0)
-                                return true;
-                            const auto box = CalcRouteExtent(state, route.strRouteCourse);
-                            if (!box)
-                                return false;
-                            route.nRouteMinX = box->minX;
-                            route.nRouteMinY = box->minY;
-                            route.nRouteMaxX = box->maxX;
-                            route.nRouteMaxY = box->maxY;
-                            route.Lookup();
-                            return true;
-                        });
+                                  state.nRouteCount, [&state](CsvFieldReader &reader, int row) {
+                                      const auto fields = readRecordFields<3>(reader);
+                                      if (!fields)
+                                          return false;
+                                      RouteRecord &route = state.RouteTable[row];
+                                      route.strRouteName = (*fields)[0];
+                                      route.strRouteKana = (*fields)[1];
+                                      route.strRouteCourse = (*fields)[2];
+                                      if (row == 0)
+                                          return true;
+                                      const auto box = CalcRouteExtent(state, route.strRouteCourse);
+                                      if (!box)
+                                          return false;
+                                      route.nRouteMinX = box->minX;
+                                      route.nRouteMinY = box->minY;
+                                      route.nRouteMaxX = box->maxX;
+                                      route.nRouteMaxY = box->maxY;
+                                      route.Lookup();
+                                      return true;
+                                  });
     if (ok)
         state.RouteIndex(); // built now rather than by the first train drawn
     return ok;
@@ -330,15 +327,15 @@ bool ReadTrainBytes(PublicModule &state, const QByteArray &bytes, const QString 
                     const ReadMessageSink &sink, std::vector<int> *recordLines)
 {
     return readDataBytes(state, kTrainFile, bytes, path, sink, recordLines, state.nTrainCount,
-                        [&state](CsvFieldReader &reader, int row) {
-                            const auto fields = readRecordFields<4>(reader);
-                            if (!fields)
-                                return false;
-                            TrainRecord &train = state.TrainTable[row];
-                            train.strTrainKind = (*fields)[0];
-                            train.strTrainName = (*fields)[1];
-                            train.strTrainKana = (*fields)[2];
-                            train.strTrainCourse = (*fields)[3];
-                            return true;
-                        });
+                         [&state](CsvFieldReader &reader, int row) {
+                             const auto fields = readRecordFields<4>(reader);
+                             if (!fields)
+                                 return false;
+                             TrainRecord &train = state.TrainTable[row];
+                             train.strTrainKind = (*fields)[0];
+                             train.strTrainName = (*fields)[1];
+                             train.strTrainKana = (*fields)[2];
+                             train.strTrainCourse = (*fields)[3];
+                             return true;
+                         });
 }

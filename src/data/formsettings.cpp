@@ -97,8 +97,8 @@ void LoadFormSettings(PublicModule &state, FormSettingsWindow &window)
 
     if (isListWindow(section)) {
         for (int column = 0; column < window.gridColumnCount(); ++column)
-            window.setGridColumnWidth(
-                column, profile.readInt(section, columnKey(column), window.gridColumnWidth(column)));
+            window.setGridColumnWidth(column, profile.readInt(section, columnKey(column),
+                                                              window.gridColumnWidth(column)));
     }
 
     const QString visible =

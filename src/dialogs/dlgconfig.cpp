@@ -38,7 +38,7 @@ const char *const kSlotLabels[kColorSlotCount] = {
 constexpr int kFrameLeft = 120;
 constexpr int kFrameTop = 120;
 constexpr int kFrameWidth = 4560;
-constexpr int kRowTop = 300;     // first row, inside the frame
+constexpr int kRowTop = 300; // first row, inside the frame
 constexpr int kRowHeight = 360;
 constexpr int kButtonTop = kFrameTop + kRowTop + 8 * kRowHeight + 120 + 180;
 

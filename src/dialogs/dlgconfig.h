@@ -27,7 +27,8 @@ public:
     // Asks the user for a colour, starting at the given one; nothing when cancelled. Opens the
     // system's colour dialog unless replaced (tests answer it themselves). Takes the place of
     // the common dialog control's colour choice.
-    using ColorPicker = std::function<std::optional<ColorValue>(QWidget *parent, ColorValue initial)>;
+    using ColorPicker =
+        std::function<std::optional<ColorValue>(QWidget *parent, ColorValue initial)>;
     ColorPicker pickColor;
 
     // The colour swatch i shows now.

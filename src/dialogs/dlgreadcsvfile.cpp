@@ -29,14 +29,11 @@ struct DataFileRow
 // In the order the files must be read: the route reader needs the stations.
 const DataFileRow kRows[3] = {
     {"frmDataFileStation", "駅データファイル：", &PublicModule::strStationFile,
-     &PublicModule::nSelectStation, ReadStationData,
-     ListWindow::Station},
+     &PublicModule::nSelectStation, ReadStationData, ListWindow::Station},
     {"frmDataFileRoute", "路線データファイル：", &PublicModule::strRouteFile,
-     &PublicModule::nSelectRoute, ReadRouteData,
-     ListWindow::Route},
+     &PublicModule::nSelectRoute, ReadRouteData, ListWindow::Route},
     {"frmDataFileTrain", "列車データファイル：", &PublicModule::strTrainFile,
-     &PublicModule::nSelectTrain, ReadTrainData,
-     ListWindow::Train},
+     &PublicModule::nSelectTrain, ReadTrainData, ListWindow::Train},
 };
 
 // Layout in twips.

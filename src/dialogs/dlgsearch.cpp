@@ -86,15 +86,13 @@ dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *pare
       txtSearchStr(new QLineEdit(this)),
       SearchButton(new QPushButton(QStringLiteral("検索"), this)),
       lblMessage(new QLabel(QStringLiteral("メッセージを表示"), this)),
-      lbxResultList(new QListWidget(this)),
-      OKButton(new QPushButton(QStringLiteral("OK"), this)),
+      lbxResultList(new QListWidget(this)), OKButton(new QPushButton(QStringLiteral("OK"), this)),
       CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)),
       chkFoldedSearch(
           new QCheckBox(QStringLiteral("かな・カナ・全角半角・ローマ字を区別しない"), this)),
       Label1(new QLabel(QStringLiteral("検索名称："), this)),
       Label2(new QLabel(QStringLiteral("駅名・路線名・列車名を入力して下さい。"), this)),
-      lblResult(new QLabel(QStringLiteral("検索結果："), this)),
-      m_typingPause(new QTimer(this))
+      lblResult(new QLabel(QStringLiteral("検索結果："), this)), m_typingPause(new QTimer(this))
 {
     setObjectName(QStringLiteral("dlgSearch"));
     setWindowTitle(QStringLiteral("検索"));
@@ -130,8 +128,7 @@ dlgSearch::dlgSearch(PublicModule &state, ProgramWindows &windows, QWidget *pare
 
     connect(txtSearchStr, &QLineEdit::textChanged, this, &dlgSearch::searchTextChanged);
     connect(SearchButton, &QPushButton::clicked, this, &dlgSearch::search);
-    connect(lbxResultList, &QListWidget::itemClicked, this,
-            [this] { OKButton->setEnabled(true); });
+    connect(lbxResultList, &QListWidget::itemClicked, this, [this] { OKButton->setEnabled(true); });
     connect(lbxResultList, &QListWidget::currentRowChanged, this, [this](int row) {
         // Moving through the results with the keyboard counts as a click.
         if (row >= 0 && lbxResultList->hasFocus())

@@ -64,10 +64,8 @@ dlgStation::dlgStation(PublicModule &state, ProgramWindows &windows, QWidget *pa
                 OKButton->setEnabled(true);
         });
     }
-    connect(lbxRouteList, &QListWidget::itemDoubleClicked, this,
-            &dlgStation::chooseRoute);
-    connect(lbxTrainList, &QListWidget::itemDoubleClicked, this,
-            &dlgStation::chooseTrain);
+    connect(lbxRouteList, &QListWidget::itemDoubleClicked, this, &dlgStation::chooseRoute);
+    connect(lbxTrainList, &QListWidget::itemDoubleClicked, this, &dlgStation::chooseTrain);
     connect(OKButton, &QPushButton::clicked, this, &dlgStation::chooseSelected);
     connect(CancelButton, &QPushButton::clicked, this, &dlgStation::dismiss);
     connect(qApp, &QApplication::focusChanged, this, &dlgStation::focusMoved);

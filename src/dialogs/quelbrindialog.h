@@ -38,8 +38,8 @@ public:
 protected:
     // The client area is given in twips (1/1440 inch) and converted with the logical DPI, so
     // that the layout keeps its proportions on any screen.
-    QuelbrinDialog(PublicModule &state, ProgramWindows &windows, QWidget *parent,
-                   int helpContextId, int clientWidthTwips, int clientHeightTwips);
+    QuelbrinDialog(PublicModule &state, ProgramWindows &windows, QWidget *parent, int helpContextId,
+                   int clientWidthTwips, int clientHeightTwips);
 
     // Places a control by its left, top, width and height in twips.
     void place(QWidget *control, int left, int top, int width, int height);

@@ -78,9 +78,8 @@ public:
     int stretchColumn() const;
 
 protected:
-    frmInfoList(PublicModule &state, ProgramWindows &windows, ListWindow kind,
-                const QString &name, const QString &caption, std::vector<Column> columns,
-                QWidget *parent);
+    frmInfoList(PublicModule &state, ProgramWindows &windows, ListWindow kind, const QString &name,
+                const QString &caption, std::vector<Column> columns, QWidget *parent);
 
     // The text of a data cell for table entry `entry`.
     virtual QString cellText(int entry, int column) const = 0;
@@ -117,8 +116,8 @@ void FitGridToWindow(frmInfoList &frm);
 // the hidden reading column), ascending unless the same column was sorted ascending last, and
 // selects the row of the list's selection again, or switches the highlight off when the list
 // holds none. Updates the sort state.
-void SortGridByColumn(const PublicModule &state, ListWindow owner, ListGrid &grd,
-                      qint16 &nSortCol, qint16 &nSortOrder);
+void SortGridByColumn(const PublicModule &state, ListWindow owner, ListGrid &grd, qint16 &nSortCol,
+                      qint16 &nSortOrder);
 
 // The table index of the grid's current row, from its "No." cell. A selection over several rows
 // first shrinks to its end row alone.

@@ -38,8 +38,7 @@ const char *const kHelpProperty = "helpContextId";
 
 frmMainMDI::frmMainMDI(PublicModule &state, const QString &appPath, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_appPath(appPath), m_mdiArea(new QMdiArea(this)),
-      m_windows(state), m_placement(*this),
-      m_pictures(new PictureCommands(state, m_windows, this))
+      m_windows(state), m_placement(*this), m_pictures(new PictureCommands(state, m_windows, this))
 {
     setObjectName(QStringLiteral("frmMainMDI"));
     setCentralWidget(m_mdiArea);
@@ -87,16 +86,15 @@ void frmMainMDI::createActions()
             kHelpFileMenu, &frmMainMDI::mnuFileReadCSVFile_Click);
     mnuConfig = add("mnuConfig", QStringLiteral("設定(&C)..."), QKeySequence(Qt::CTRL | Qt::Key_S),
                     0, &frmMainMDI::mnuConfig_Click);
-    mnuFileSavePicture =
-        add("mnuFileSavePicture", QStringLiteral("地図を画像として保存(&G)..."),
-            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), kHelpFileMenu,
-            [this] { m_pictures->savePicture(); });
+    mnuFileSavePicture = add("mnuFileSavePicture", QStringLiteral("地図を画像として保存(&G)..."),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), kHelpFileMenu,
+                             [this] { m_pictures->savePicture(); });
     mnuFileCopyMap = add("mnuFileCopyMap", QStringLiteral("地図をコピー(&Y)"),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), kHelpFileMenu,
                          [this] { m_pictures->copyMap(); });
-    mnuFilePrint = add("mnuFilePrint", QStringLiteral("印刷(&P)..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_P), kHelpFileMenu,
-                       [this] { m_pictures->printMap(); });
+    mnuFilePrint =
+        add("mnuFilePrint", QStringLiteral("印刷(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+            kHelpFileMenu, [this] { m_pictures->printMap(); });
     mnuFileExit = add("mnuFileExit", QStringLiteral("終了(&X)"), none, kHelpFileMenu,
                       &frmMainMDI::mnuFileExit_Click);
     mnuInfoMap =

@@ -56,8 +56,8 @@ QStringList joinJapaneseLineBreaks(const QStringList &lines)
             inCode = !inCode;
         const QString continuation = line.trimmed();
         if (!isCode && !previousIsCode && !joined.isEmpty() && !joined.back().isEmpty() &&
-            !continuation.isEmpty() &&
-            isJapanese(joined.back().back()) && isJapanese(continuation.front()))
+            !continuation.isEmpty() && isJapanese(joined.back().back()) &&
+            isJapanese(continuation.front()))
             joined.back() += continuation;
         else
             joined.append(line);
@@ -81,8 +81,7 @@ QString trimmedLines(const QStringList &lines)
 
 std::vector<HelpTopic> HelpFile::parse(const QString &text)
 {
-    static const QRegularExpression marker(
-        QStringLiteral("^#[ \\t]+([0-9]+)(?:[ \\t]+(.*))?$"));
+    static const QRegularExpression marker(QStringLiteral("^#[ \\t]+([0-9]+)(?:[ \\t]+(.*))?$"));
     static const QRegularExpression fence(QStringLiteral("^ {0,3}(```|~~~)"));
 
     QString normalised = text;

@@ -23,15 +23,9 @@ const QString LinkScheme = QStringLiteral("topic");
 } // namespace
 
 HelpViewer::HelpViewer(QString helpFilePath, QWidget *parent)
-    : QWidget(parent, Qt::Window),
-      m_path(std::move(helpFilePath)),
-      m_searchField(new QLineEdit),
-      m_topicList(new QListWidget),
-      m_countLabel(new QLabel),
-      m_browser(new QTextBrowser),
-      m_backButton(new QToolButton),
-      m_forwardButton(new QToolButton),
-      m_homeButton(new QToolButton)
+    : QWidget(parent, Qt::Window), m_path(std::move(helpFilePath)), m_searchField(new QLineEdit),
+      m_topicList(new QListWidget), m_countLabel(new QLabel), m_browser(new QTextBrowser),
+      m_backButton(new QToolButton), m_forwardButton(new QToolButton), m_homeButton(new QToolButton)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Quelbrin ヘルプ"));
@@ -253,8 +247,7 @@ void HelpViewer::updateNavigation()
     const bool loaded = m_file.isLoaded();
     m_backButton->setEnabled(loaded && m_historyIndex >= 0 &&
                              (m_historyIndex > 0 || m_current == 0));
-    m_forwardButton->setEnabled(loaded &&
-                                m_historyIndex + 1 < static_cast<int>(m_history.size()));
+    m_forwardButton->setEnabled(loaded && m_historyIndex + 1 < static_cast<int>(m_history.size()));
     m_homeButton->setEnabled(loaded);
 }
 

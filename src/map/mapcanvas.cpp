@@ -224,8 +224,7 @@ void MapCanvas::DrawMapCourse(QStringView strName, QStringView strcourse, ColorV
 }
 
 template <typename Pair>
-void MapCanvas::walkCourse(const StationNameIndex &stations, QStringView strcourse,
-                           Pair pair) const
+void MapCanvas::walkCourse(const StationNameIndex &stations, QStringView strcourse, Pair pair) const
 {
     const bool trainSelected = m_state.nSelectTrain != 0;
     auto item = [trainSelected](QStringView text) {

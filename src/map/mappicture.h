@@ -3,8 +3,9 @@
 #include <QImage>
 
 // The map picture of Japan (what the picture clip picClipMap holds), 2800 x 3000 pixels with a
-// 256-colour palette, compiled into the program. It never changes while the program runs, so it is expanded once to 32-bit pixels and
-// shared: the drawing then copies rows instead of looking every pixel up in the palette.
+// 256-colour palette, compiled into the program. It never changes while the program runs, so it is
+// expanded once to 32-bit pixels and shared: the drawing then copies rows instead of looking every
+// pixel up in the palette.
 class MapPicture
 {
 public:

@@ -145,7 +145,7 @@ TEST(FindTrainStretch, LookupAndReferenceScanGiveTheLiteralStretch)
         {"A～B～A～C", "A", "C", "A～B～A～C"},
         {"A～B～C", "A", "E", nullptr},
         {"A～B～＆～C", "A", "C", "A～B～＆～C"}, // the first item is found again as itself
-        {"X～A～B～＆～C", "A", "C", nullptr},   // A is not repeated after the break
+        {"X～A～B～＆～C", "A", "C", nullptr},    // A is not repeated after the break
         {"A～A", "A", "A", "A"},
         {"", "", "", ""},
     };

@@ -20,8 +20,7 @@ struct DialogKind
         make;
 };
 
-template <typename Dialog>
-DialogKind kind(const char *name, int help)
+template <typename Dialog> DialogKind kind(const char *name, int help)
 {
     return {name, help, [](PublicModule &state, ProgramWindows &windows, QWidget *parent) {
                 return std::unique_ptr<QuelbrinDialog>(new Dialog(state, windows, parent));
@@ -29,8 +28,8 @@ DialogKind kind(const char *name, int help)
 }
 
 const DialogKind kKinds[] = {
-    kind<dlgStation>("dlgStation", 23),   kind<dlgSearch>("dlgSearch", 22),
-    kind<dlgConfig>("dlgConfig", 21),     kind<dlgReadCSVFile>("dlgReadCSVFile", 20),
+    kind<dlgStation>("dlgStation", 23), kind<dlgSearch>("dlgSearch", 22),
+    kind<dlgConfig>("dlgConfig", 21),   kind<dlgReadCSVFile>("dlgReadCSVFile", 20),
     kind<dlgVersion>("dlgVersion", 15),
 };
 

@@ -65,7 +65,8 @@ TEST_F(SearchDialog, EntriesFollowKindThenTableOrderWithExactMatchingOfCaseAndWi
         {"ひかり ", {}},
         // Course, kind and prefecture are not searched.
         {"兵庫県", {}},
-        {"新幹線", {u8("東海道新幹線［東京～新大阪］ =10001"), u8("山陽新幹線［新大阪～博多］ =10002")}},
+        {"新幹線",
+         {u8("東海道新幹線［東京～新大阪］ =10001"), u8("山陽新幹線［新大阪～博多］ =10002")}},
         // Latin letters keep their case and their width: a half-width "JR" finds only the
         // station and the route spelt so, the full-width "ＪＲ" only the train.
         {"JR", {u8("横浜JR（よこはま／神奈川県）=4"), u8("JR東海道本線［東京～神戸］ =10003")}},
@@ -88,8 +89,7 @@ TEST_F(SearchDialog, SearchButtonFollowsTheTextAndAMissShowsTheMessage)
         dialog->txtSearchStr->insert(u8("名古")); // as an input method types it
         EXPECT_TRUE(dialog->SearchButton->isEnabled());
         QTest::keyClick(dialog->txtSearchStr, Qt::Key_Return); // Enter searches
-        EXPECT_EQ(itemTexts(dialog->lbxResultList),
-                  QStringList({u8("名古屋（なごや／愛知県）")}));
+        EXPECT_EQ(itemTexts(dialog->lbxResultList), QStringList({u8("名古屋（なごや／愛知県）")}));
 
         dialog->txtSearchStr->setText(u8("札幌"));
         QTest::keyClick(dialog->txtSearchStr, Qt::Key_Return);
@@ -131,8 +131,7 @@ TEST_F(SearchDialog, ChoosingARouteSelectsItEverywhereAndBringsTheMapForward)
     const StationRecord &shinOsaka = state.StationTable[stationNo("新大阪")];
     EXPECT_EQ(map->view().nViewCenterX, shinOsaka.nStationX);
     EXPECT_EQ(map->view().nViewCenterY, shinOsaka.nStationY);
-    EXPECT_EQ(stationPixel(stationNo("岡山")),
-              PixelColor(state.lColor[lColorSelectRouteStation]));
+    EXPECT_EQ(stationPixel(stationNo("岡山")), PixelColor(state.lColor[lColorSelectRouteStation]));
 }
 
 TEST_F(SearchDialog, OkOnAStationCentresTheMapAndDrawsItsPoint)
@@ -192,7 +191,8 @@ TEST_F(SearchDialog, ReopeningKeepsTextAndResultsButNoSelection)
         dialog->close();
     });
     const QStringList before = itemTexts(dialog->lbxResultList);
-    EXPECT_EQ(before, QStringList({u8("東京（とうきょう／東京都）"), u8("京都（きょうと／京都府）")}));
+    EXPECT_EQ(before,
+              QStringList({u8("東京（とうきょう／東京都）"), u8("京都（きょうと／京都府）")}));
     runModal(*dialog, [&] {
         EXPECT_EQ(dialog->txtSearchStr->text(), u8("京"));
         EXPECT_EQ(itemTexts(dialog->lbxResultList), before);

@@ -100,8 +100,7 @@ TEST_F(StationDialog, ClickInTheOtherListDropsTheFirstSelectionAndOkChoosesTheTr
     EXPECT_EQ(map->windowTitle(), u8("路線地図 - 特急 らくラクはりま［京都～姫路］"));
     // The map was redrawn after the dialog closed: the marker is gone and the train's section
     // shows its stops.
-    EXPECT_EQ(stationPixel(himeji),
-              PixelColor(state.lColor[lColorSelectTrainStationAll]));
+    EXPECT_EQ(stationPixel(himeji), PixelColor(state.lColor[lColorSelectTrainStationAll]));
 }
 
 TEST_F(StationDialog, FocusOnAButtonKeepsTheSelectionForOk)

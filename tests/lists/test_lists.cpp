@@ -1,3 +1,4 @@
+#include "framefixture.h"
 #include "frminforoute.h"
 #include "frminfostation.h"
 #include "frminfotrain.h"
@@ -8,7 +9,6 @@
 #include "profilefile.h"
 #include "publicmodule.h"
 #include "startup.h"
-#include "framefixture.h"
 #include "testsupport.h"
 
 #include <QMdiArea>
@@ -217,7 +217,7 @@ TEST_F(ListsTest, TitleClicksSortBothWaysAndKeepTheSelectedRow)
     EXPECT_EQ(grid->endColumn(), 3);
     EXPECT_EQ(grid->highlightMode(), HighlightMode::Always);
     EXPECT_EQ(state.nSelectStation, 3); // the sort's own selection selects nothing new
-    mouse(grid, 0, 2); // descending
+    mouse(grid, 0, 2);                  // descending
     EXPECT_EQ(grid->cellText(1, 2), u8("よこはま"));
     EXPECT_EQ(grid->cellText(grid->currentRow(), 1), u8("新横浜"));
     EXPECT_EQ(grid->topRow(), 1);

@@ -5,15 +5,15 @@
 #include "dlgstation.h"
 #include "framefixture.h"
 #include "helpviewer.h"
-#include "quelbrindialog.h"
 #include "qttranslations.h"
+#include "quelbrindialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -50,7 +50,8 @@ bool underWindowManager()
 QList<WId> stackingOrder()
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
     xprop.waitForFinished();
     const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
     QList<WId> ids;
@@ -121,7 +122,8 @@ TEST_F(DialogHelp, F1InEachDialogShowsItsTopicInFrontAndUsableAndItStaysAfterThe
             if (underWindowManager()) {
                 QTest::qWait(300);
                 const QList<WId> order = stackingOrder();
-                EXPECT_GT(order.indexOf(help->windowHandle()->winId()), order.indexOf(dialog.windowHandle()->winId()))
+                EXPECT_GT(order.indexOf(help->windowHandle()->winId()),
+                          order.indexOf(dialog.windowHandle()->winId()))
                     << "the help window is below the dialog";
             }
             QApplication::setActiveWindow(&dialog);
@@ -184,7 +186,8 @@ TEST(QtTranslations, TheToolkitsOwnButtonsAndPickerSpeakJapanese)
 {
     ASSERT_TRUE(InstallQtTranslations(*QCoreApplication::instance()));
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    EXPECT_TRUE(buttons.button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("キャンセル")))
+    EXPECT_TRUE(
+        buttons.button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("キャンセル")))
         << buttons.button(QDialogButtonBox::Cancel)->text().toStdString();
     QColorDialog picker;
     picker.setOption(QColorDialog::DontUseNativeDialog);

@@ -1,3 +1,4 @@
+#include "framefixture.h"
 #include "frmmainmdi.h"
 #include "frmmap.h"
 #include "mapcanvas.h"
@@ -5,7 +6,6 @@
 #include "profilefile.h"
 #include "publicmodule.h"
 #include "startup.h"
-#include "framefixture.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -45,7 +45,6 @@ protected:
                     return {x, y};
         return {};
     }
-
 };
 
 } // namespace

@@ -230,7 +230,8 @@ TEST_F(MapCommandTest, ArrowKeysMoveTheViewOfTheActiveMapWindowWithinTheMap)
         {Qt::Key_Up, Qt::ShiftModifier, 0, -height / 2},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "key " << int(c.key) << " modifiers " << int(c.modifiers));
+        SCOPED_TRACE(::testing::Message()
+                     << "key " << int(c.key) << " modifiers " << int(c.modifiers));
         const MapView before = map()->view();
         QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
         EXPECT_EQ(map()->view().nViewCenterX, qint16(roundHalfEven(before.nViewCenterX + c.dx)));

@@ -155,14 +155,14 @@ TEST_F(CanvasTest, LinesAndCirclesReachingIntoTheViewAreDrawnToTheEdge)
     for (int x : {0, 1, 200, 398, 399})
         EXPECT_EQ(pixel(x, 150), kBlack) << x;
     const QRgb orange = slotPixel(lColorNoSelectStation);
-    EXPECT_EQ(pixel(0, 100), orange);                 // 3 from J's centre: fill
-    EXPECT_EQ(pixel(2, 100), orange);                 // 5 from it: fill
-    EXPECT_EQ(pixel(3, 100), kBlack);                 // 6 from it: the outline
-    EXPECT_EQ(pixel(4, 100), background(4, 100));     // 7 from it: outside
-    EXPECT_EQ(pixel(0, 95), kBlack);                  // the outline at the top of the cut part
+    EXPECT_EQ(pixel(0, 100), orange);             // 3 from J's centre: fill
+    EXPECT_EQ(pixel(2, 100), orange);             // 5 from it: fill
+    EXPECT_EQ(pixel(3, 100), kBlack);             // 6 from it: the outline
+    EXPECT_EQ(pixel(4, 100), background(4, 100)); // 7 from it: outside
+    EXPECT_EQ(pixel(0, 95), kBlack);              // the outline at the top of the cut part
     EXPECT_EQ(pixel(0, 94), background(0, 94));
-    EXPECT_EQ(pixel(50, 299), orange);                // K's centre on the last row
-    EXPECT_EQ(pixel(50, 297), kBlack);                // K's outline above it
+    EXPECT_EQ(pixel(50, 299), orange); // K's centre on the last row
+    EXPECT_EQ(pixel(50, 297), kBlack); // K's outline above it
 
     // The selection's circles and lines likewise: the picked station, and a train whose only
     // pair lies outside the view on both sides.
@@ -485,8 +485,7 @@ TEST_F(CanvasTest, RepeatedDrawingsMatchAFreshCanvasWhateverChanges)
          [&] { state.TrainTable[state.nSelectTrain].strTrainCourse = u8("A～B●～D"); }},
         {"its kind changed in place",
          [&] { state.TrainTable[state.nSelectTrain].strTrainKind = u8("特急"); }},
-        {"another train of the same course",
-         [&] { selectTrain("新幹線", "A～B●～D"); }},
+        {"another train of the same course", [&] { selectTrain("新幹線", "A～B●～D"); }},
         {"no selection", [&] { state.nSelectTrain = 0; }},
         {"station colour", [&] { state.lColor[lColorNoSelectStation] = 0x445566; }},
         {"station moved", [&] { state.StationTable[2].nStationX += 30; }},
@@ -535,10 +534,10 @@ TEST_F(CanvasTest, ReloadAndColourChangesAreNotServedAnOldPicture)
     state.RouteTable[1].strRouteCourse = u8("A～B");
     state.nRouteCount = 1;
     canvas.DrawMap();
-    EXPECT_EQ(pixel(50, 50), background(50, 50));     // A moved 100 to the right
-    EXPECT_EQ(pixel(150, 50), ExpectedPixel(0x00FF00));         // where A is now
-    EXPECT_EQ(pixel(225, 50), kBlack);                // A–B at their new places
-    EXPECT_EQ(pixel(250, 100), background(250, 100)); // B–C is gone with the course
+    EXPECT_EQ(pixel(50, 50), background(50, 50));       // A moved 100 to the right
+    EXPECT_EQ(pixel(150, 50), ExpectedPixel(0x00FF00)); // where A is now
+    EXPECT_EQ(pixel(225, 50), kBlack);                  // A–B at their new places
+    EXPECT_EQ(pixel(250, 100), background(250, 100));   // B–C is gone with the course
     EXPECT_FALSE(canvas.image() == first);
 }
 
@@ -576,8 +575,8 @@ TEST(Raster, SmallCirclesCoverThePixelsWithinHalfAPixelOfTheirRadius)
         {3, {-4, 3}, {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "r " << c.radius << " at " << c.centre.x() << ","
-                                        << c.centre.y());
+        SCOPED_TRACE(testing::Message()
+                     << "r " << c.radius << " at " << c.centre.x() << "," << c.centre.y());
         QImage drawn(7, 7, QImage::Format_RGB32);
         drawn.fill(Qt::white);
         raster::drawCircle(drawn, c.centre, c.radius, qRgb(0, 255, 0), qRgb(0, 0, 0));
@@ -768,8 +767,7 @@ TEST_F(BundledMapTest, SmallViewShowsTheSameRegionOfALargerView)
                 MapCanvas small(state, view);
                 small.DrawMap();
                 ASSERT_EQ(state.nViewLeft, bigLeft + dx);
-                ASSERT_TRUE(small.image() ==
-                            whole.copy(dx * scale, dy * scale, kWidth, kHeight));
+                ASSERT_TRUE(small.image() == whole.copy(dx * scale, dy * scale, kWidth, kHeight));
             }
         }
     }
@@ -883,11 +881,12 @@ TEST(MapTiles, PaintedViewsEqualTheSceneDrawnFromScratch)
             }
             scene.routes.push_back(route);
             for (qint16 i = 1; i <= state.nStationCount; ++i)
-                scene.stations.push_back({QPoint(state.StationTable[i].nStationX,
-                                                 state.StationTable[i].nStationY),
-                                          StationRadius(state.StationTable[i].nStationRank, qint16(scale))});
+                scene.stations.push_back(
+                    {QPoint(state.StationTable[i].nStationX, state.StationTable[i].nStationY),
+                     StationRadius(state.StationTable[i].nStationRank, qint16(scale))});
             tiles.reset(scene);
-            QImage painted(300, 200, QImage::Format_RGB32), composed(300, 200, QImage::Format_RGB32);
+            QImage painted(300, 200, QImage::Format_RGB32),
+                composed(300, 200, QImage::Format_RGB32);
             tiles.paint(painted, origin);
             tiles.compose(composed, origin);
             ASSERT_TRUE(painted == composed) << origin.x() << "," << origin.y();

@@ -91,14 +91,14 @@ TEST(Render, ExtentsLegendScaleBarAndPdf)
     EXPECT_EQ(image.pixel(24, 24), qRgb(255, 255, 255));
 
     const QString pick = dir.filePath(u8("pick.png"));
-    run = render({u8("--data"), dir.path(), u8("--extent"), u8("pick"), u8("--station"),
-                  u8("東京"), u8("--scale"), u8("2"), u8("-o"), pick});
+    run = render({u8("--data"), dir.path(), u8("--extent"), u8("pick"), u8("--station"), u8("東京"),
+                  u8("--scale"), u8("2"), u8("-o"), pick});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(QImage(pick).size(), QSize(320, 320));
 
     const QString pdf = dir.filePath(u8("view.PDF"));
-    run = render({u8("--data"), dir.path(), u8("--size"), u8("300x200"), u8("--legend"),
-                  u8("-o"), pdf});
+    run = render(
+        {u8("--data"), dir.path(), u8("--size"), u8("300x200"), u8("--legend"), u8("-o"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -109,7 +109,8 @@ TEST(Render, ExtentsLegendScaleBarAndPdf)
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         run = render(QStringList{u8("--data"), dir.path(), u8("-o"), png} + arguments);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_TRUE(run.errors.startsWith(u8("quelbrin-render: --extent"))) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.startsWith(u8("quelbrin-render: --extent")))
+            << run.errors.toStdString();
     }
     // A folder that does not exist: the file cannot be written.
     run = render({u8("--data"), dir.path(), u8("-o"), dir.filePath(u8("無い/map.png"))});

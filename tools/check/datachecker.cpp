@@ -315,7 +315,7 @@ private:
         RouteStationIndex::RouteSet shinkansenRoutes, otherRoutes;
         for (int j = 1; j <= m_state.nRouteCount; ++j)
             (m_state.RouteTable[j].strRouteName.endsWith(kShinkansen) ? shinkansenRoutes
-                                                                       : otherRoutes)
+                                                                      : otherRoutes)
                 .set(std::size_t(j));
         for (int t = 1; t <= m_state.nTrainCount; ++t) {
             const TrainRecord &train = m_state.TrainTable[t];
@@ -357,18 +357,17 @@ private:
                 if (routesA && routesB)
                     (*routesA & *routesB & (shinkansen ? shinkansenRoutes : otherRoutes))
                         .forEach([&](int j) {
-                            joined = joined ||
-                                     FindTrainStretch(m_state.RouteTable[j].Lookup(), a, b)
-                                         .has_value();
+                            joined =
+                                joined ||
+                                FindTrainStretch(m_state.RouteTable[j].Lookup(), a, b).has_value();
                         });
                 if (!joined)
-                    trainFinding(
-                        t, true,
-                        QStringLiteral("%1: %2～%3 lie on no common %4 route; "
-                                       "the map shows a gap there")
-                            .arg(train.strTrainName, a.toString(), b.toString(),
-                                 shinkansen ? kShinkansen.toString()
-                                            : QStringLiteral("conventional")));
+                    trainFinding(t, true,
+                                 QStringLiteral("%1: %2～%3 lie on no common %4 route; "
+                                                "the map shows a gap there")
+                                     .arg(train.strTrainName, a.toString(), b.toString(),
+                                          shinkansen ? kShinkansen.toString()
+                                                     : QStringLiteral("conventional")));
             }
         }
     }
