@@ -252,17 +252,8 @@ void MapCanvas::drawSegment(QPoint from, QPoint to, QRgb color, bool doubleWidth
 {
     const QPoint a = MapToScreen(m_state, qint16(from.x()), qint16(from.y()));
     const QPoint b = MapToScreen(m_state, qint16(to.x()), qint16(to.y()));
-    // The whole line as far as it crosses the picture, wherever its ends lie; a line that misses
-    // the picture is not walked at all.
-    const int extra = doubleWidth ? 1 : 0;
-    if (std::max(a.x(), b.x()) + extra < 0 || std::min(a.x(), b.x()) >= m_image.width() ||
-        std::max(a.y(), b.y()) + extra < 0 || std::min(a.y(), b.y()) >= m_image.height())
-        return;
-    raster::drawLine(m_image, a, b, color);
-    if (doubleWidth) {
-        for (const QPoint shift : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
-            raster::drawLine(m_image, a + shift, b + shift, color);
-    }
+    // The whole line as far as it crosses the picture, wherever its ends lie.
+    raster::drawCourseLine(m_image, a, b, color, doubleWidth);
 }
 
 void MapCanvas::drawCourse(const StationNameIndex &stations, QStringView strName,

@@ -79,7 +79,6 @@ void MapTiles::compose(QImage &image, QPoint origin) const
     }
 
     // Every route, then every station, in table order, as far as they reach into the rectangle.
-    // The second pixel of a two-pixel line lies one to the right or below its first.
     const int right = origin.x() + width - 1;
     const int bottom = origin.y() + height - 1;
     for (const Route &route : m_scene.routes) {
@@ -87,17 +86,8 @@ void MapTiles::compose(QImage &image, QPoint origin) const
             route.minY * s > bottom || route.maxY * s + 1 < origin.y())
             continue;
         for (const Segment &segment : route.segments) {
-            const QPoint a = segment.from * s - origin;
-            const QPoint b = segment.to * s - origin;
-            const int extra = segment.doubleWidth ? 1 : 0;
-            if (std::max(a.x(), b.x()) + extra < 0 || std::min(a.x(), b.x()) >= width ||
-                std::max(a.y(), b.y()) + extra < 0 || std::min(a.y(), b.y()) >= height)
-                continue;
-            raster::drawLine(image, a, b, m_scene.routeColor);
-            if (segment.doubleWidth) {
-                for (const QPoint shift : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
-                    raster::drawLine(image, a + shift, b + shift, m_scene.routeColor);
-            }
+            raster::drawCourseLine(image, segment.from * s - origin, segment.to * s - origin,
+                                   m_scene.routeColor, segment.doubleWidth);
         }
     }
     for (const Station &station : m_scene.stations) {

@@ -163,6 +163,19 @@ void drawLine(QImage &image, QPoint a, QPoint b, QRgb color)
     }
 }
 
+void drawCourseLine(QImage &image, QPoint a, QPoint b, QRgb color, bool doubleWidth)
+{
+    const int extra = doubleWidth ? 1 : 0;
+    if (std::max(a.x(), b.x()) + extra < 0 || std::min(a.x(), b.x()) >= image.width() ||
+        std::max(a.y(), b.y()) + extra < 0 || std::min(a.y(), b.y()) >= image.height())
+        return;
+    drawLine(image, a, b, color);
+    if (doubleWidth) {
+        for (const QPoint shift : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+            drawLine(image, a + shift, b + shift, color);
+    }
+}
+
 void drawCircle(QImage &image, QPoint centre, int radius, QRgb fillColor, QRgb outlineColor)
 {
     if (radius < 0)
