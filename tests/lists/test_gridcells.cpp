@@ -58,17 +58,14 @@ TEST(GridCellsTest, SortsNumbersByValueTextByCollationAndKeepsTiesInOrder)
         std::vector<QString> expected;
     };
     const Case cases[] = {
-        {"numbers by value",
-         {"10", "9", "100", "-1", "2.5"},
-         false,
+        {"numbers by value", {"10", "9", "100", "-1", "2.5"}, false,
          strings({"-1", "2.5", "9", "10", "100"})},
         {"numbers descending", {"10", "9", "100"}, true, strings({"100", "10", "9"})},
-        {"kana in gojuon order",
-         {"はかた", "あおもり", "なごや", "かごしま"},
-         false,
+        {"kana in gojuon order", {"はかた", "あおもり", "なごや", "かごしま"}, false,
          strings({"あおもり", "かごしま", "なごや", "はかた"})},
         {"numbers before text", {"b", "3", "a", "1"}, false, strings({"1", "3", "a", "b"})},
-        {"a name that starts with a digit is text", {"2nd", "10"}, false, strings({"10", "2nd"})},
+        {"a name that starts with a digit is text", {"2nd", "10"}, false,
+         strings({"10", "2nd"})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

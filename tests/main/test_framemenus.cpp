@@ -1,5 +1,4 @@
 #include "dlgreadcsvfile.h"
-#include "framefixture.h"
 #include "framegeometry.h"
 #include "frminforoute.h"
 #include "frminfostation.h"
@@ -11,18 +10,19 @@
 #include "profilefile.h"
 #include "publicmodule.h"
 #include "startup.h"
+#include "framefixture.h"
 #include "testsupport.h"
 #include "windowarrangement.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -181,20 +181,11 @@ TEST_F(FrameMenusTest, ArrangementsPlaceTheFourChildrenAtTheirFixedShares)
     };
     const Case cases[] = {
         {"mnuWindowStandard",
-         {0, 0, 200, 160},
-         {0, 160, 200, 160},
-         {0, 320, 200, 160},
-         {200, 0, 400, 480}},
+         {0, 0, 200, 160}, {0, 160, 200, 160}, {0, 320, 200, 160}, {200, 0, 400, 480}},
         {"mnuWindowCascade",
-         {0, 0, 400, 360},
-         {20, 20, 400, 360},
-         {40, 40, 400, 360},
-         {60, 60, 400, 360}},
+         {0, 0, 400, 360}, {20, 20, 400, 360}, {40, 40, 400, 360}, {60, 60, 400, 360}},
         {"mnuWindowFour",
-         {0, 0, 300, 240},
-         {0, 240, 300, 240},
-         {300, 0, 300, 240},
-         {300, 240, 300, 240}},
+         {0, 0, 300, 240}, {0, 240, 300, 240}, {300, 0, 300, 240}, {300, 240, 300, 240}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
@@ -221,59 +212,33 @@ TEST(ArrangementRectsTest, EachLayoutDividesTheClientAreaInTwips)
         std::array<QRectF, 4> rects; // station, route, train, map
     };
     const Case cases[] = {
-        {"standard 9000 x 6000",
-         WindowArrangement::Standard,
-         9000,
-         6000,
+        {"standard 9000 x 6000", WindowArrangement::Standard, 9000, 6000,
          {QRectF(0, 0, 3000, 2000), QRectF(0, 2000, 3000, 2000), QRectF(0, 4000, 3000, 2000),
           QRectF(3000, 0, 6000, 6000)}},
-        {"cascade 9000 x 6000",
-         WindowArrangement::Cascade,
-         9000,
-         6000,
+        {"cascade 9000 x 6000", WindowArrangement::Cascade, 9000, 6000,
          {QRectF(0, 0, 6000, 4500), QRectF(300, 300, 6000, 4500), QRectF(600, 600, 6000, 4500),
           QRectF(900, 900, 6000, 4500)}},
-        {"four 9000 x 6000",
-         WindowArrangement::Four,
-         9000,
-         6000,
+        {"four 9000 x 6000", WindowArrangement::Four, 9000, 6000,
          {QRectF(0, 0, 4500, 3000), QRectF(0, 3000, 4500, 3000), QRectF(4500, 0, 4500, 3000),
           QRectF(4500, 3000, 4500, 3000)}},
-        {"standard 12000 x 4800",
-         WindowArrangement::Standard,
-         12000,
-         4800,
+        {"standard 12000 x 4800", WindowArrangement::Standard, 12000, 4800,
          {QRectF(0, 0, 4000, 1600), QRectF(0, 1600, 4000, 1600), QRectF(0, 3200, 4000, 1600),
           QRectF(4000, 0, 8000, 4800)}},
-        {"cascade 12000 x 4800",
-         WindowArrangement::Cascade,
-         12000,
-         4800,
+        {"cascade 12000 x 4800", WindowArrangement::Cascade, 12000, 4800,
          {QRectF(0, 0, 8000, 3600), QRectF(300, 300, 8000, 3600), QRectF(600, 600, 8000, 3600),
           QRectF(900, 900, 8000, 3600)}},
-        {"four 12000 x 4800",
-         WindowArrangement::Four,
-         12000,
-         4800,
+        {"four 12000 x 4800", WindowArrangement::Four, 12000, 4800,
          {QRectF(0, 0, 6000, 2400), QRectF(0, 2400, 6000, 2400), QRectF(6000, 0, 6000, 2400),
           QRectF(6000, 2400, 6000, 2400)}},
         // Widths that do not divide stay unrounded, in single precision.
-        {"standard 10000 x 7000",
-         WindowArrangement::Standard,
-         10000,
-         7000,
+        {"standard 10000 x 7000", WindowArrangement::Standard, 10000, 7000,
          {QRectF(0, 0, 3333.3333f, 2333.3333f), QRectF(0, 2333.3333f, 3333.3333f, 2333.3333f),
-          QRectF(0, 4666.6665f, 3333.3333f, 2333.3333f), QRectF(3333.3333f, 0, 6666.6665f, 7000)}},
-        {"cascade 10000 x 7000",
-         WindowArrangement::Cascade,
-         10000,
-         7000,
+          QRectF(0, 4666.6665f, 3333.3333f, 2333.3333f),
+          QRectF(3333.3333f, 0, 6666.6665f, 7000)}},
+        {"cascade 10000 x 7000", WindowArrangement::Cascade, 10000, 7000,
          {QRectF(0, 0, 6666.6665f, 5250), QRectF(300, 300, 6666.6665f, 5250),
           QRectF(600, 600, 6666.6665f, 5250), QRectF(900, 900, 6666.6665f, 5250)}},
-        {"four 10001 x 7001",
-         WindowArrangement::Four,
-         10001,
-         7001,
+        {"four 10001 x 7001", WindowArrangement::Four, 10001, 7001,
          {QRectF(0, 0, 5000.5f, 3500.5f), QRectF(0, 3500.5f, 5000.5f, 3500.5f),
           QRectF(5000.5f, 0, 5000.5f, 3500.5f), QRectF(5000.5f, 3500.5f, 5000.5f, 3500.5f)}},
     };

@@ -56,22 +56,17 @@ struct ParseCase
 TEST(HelpFileParse, MarkerLinesStartTopicsAndNothingElseDoes)
 {
     const ParseCase cases[] = {
-        {"two topics after a preamble",
-         "preamble\n# 1 はじめに\nbody\n# 16 路線地図\nmore\n",
+        {"two topics after a preamble", "preamble\n# 1 はじめに\nbody\n# 16 路線地図\nmore\n",
          {{1, u8("はじめに")}, {16, u8("路線地図")}}},
         {"tabs and trailing blanks", "#\t12\tファイル  \n", {{12, u8("ファイル")}}},
         {"marker without a title", "# 7\ntext\n", {{7, u8("トピック 7")}}},
         {"a number glued to text is a heading",
-         "# 1 A\n# 2024年の改正\n## 3 sub\n#5 no blank\n",
-         {{1, u8("A")}}},
+         "# 1 A\n# 2024年の改正\n## 3 sub\n#5 no blank\n", {{1, u8("A")}}},
         {"zero and too large numbers are body text",
-         "# 1 A\n# 0 zero\n# 99999999999 big\n",
-         {{1, u8("A")}}},
-        {"fenced code hides markers",
-         "# 1 A\n```\n# 2 not\n```\n~~~\n# 3 not\n~~~\n# 4 B\n",
+         "# 1 A\n# 0 zero\n# 99999999999 big\n", {{1, u8("A")}}},
+        {"fenced code hides markers", "# 1 A\n```\n# 2 not\n```\n~~~\n# 3 not\n~~~\n# 4 B\n",
          {{1, u8("A")}, {4, u8("B")}}},
-        {"byte order mark and CR LF",
-         "\xEF\xBB\xBF# 1 A\r\nx\r\n# 2 B\r\n",
+        {"byte order mark and CR LF", "\xEF\xBB\xBF# 1 A\r\nx\r\n# 2 B\r\n",
          {{1, u8("A")}, {2, u8("B")}}},
         {"no marker at all", "just text\n## 1 heading\n", {}},
         {"empty", "", {}},
@@ -96,9 +91,9 @@ TEST(HelpFileParse, BodyIsTheMarkdownUpToTheNextMarkerWithoutOuterBlankLines)
 
 TEST(HelpFileParse, ALineBreakBetweenJapaneseCharactersIsRemovedOutsideCode)
 {
-    const auto topics =
-        HelpFile::parse(u8("# 1 A\n日本語の\n文章です。\n- 項目\n  続き\n| 表 |\nEnglish\nwords\n"
-                           "```\nコードの\n行\n```\n"));
+    const auto topics = HelpFile::parse(
+        u8("# 1 A\n日本語の\n文章です。\n- 項目\n  続き\n| 表 |\nEnglish\nwords\n"
+           "```\nコードの\n行\n```\n"));
     ASSERT_EQ(topics.size(), 1u);
     EXPECT_EQ(topics[0].body, u8("日本語の文章です。\n- 項目続き\n| 表 |\nEnglish\nwords\n"
                                  "```\nコードの\n行\n```"));
@@ -238,13 +233,12 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(u8("QUELBRIN.HLP"));
-        writeBytes(path,
-                   u8("preamble\n"
-                      "# 1 はじめに\nWelcome. Open the [map](topic:16).\n"
-                      "# 16 路線地図ウィンドウ\nDrag the map. Alpha. See [stations](topic:17).\n"
-                      "# 17 駅一覧\nEvery station, alpha order.\n"
-                      "# 22 検索\nCtrl+F finds ALPHA and beta.\n")
-                       .toUtf8());
+        writeBytes(path, u8("preamble\n"
+                            "# 1 はじめに\nWelcome. Open the [map](topic:16).\n"
+                            "# 16 路線地図ウィンドウ\nDrag the map. Alpha. See [stations](topic:17).\n"
+                            "# 17 駅一覧\nEvery station, alpha order.\n"
+                            "# 22 検索\nCtrl+F finds ALPHA and beta.\n")
+                             .toUtf8());
     }
 
     static QStringList listTitles(const HelpViewer &viewer)
@@ -301,8 +295,7 @@ TEST_F(HelpViewerTest, FinderNarrowsTheListAsTheUserTypesAndARowShowsItsTopic)
     EXPECT_EQ(viewer.topicList()->count(), 4);
 
     QTest::keyClicks(viewer.searchField(), QStringLiteral("alpha"));
-    EXPECT_EQ(listTitles(viewer),
-              QStringList({u8("路線地図ウィンドウ"), u8("駅一覧"), u8("検索")}));
+    EXPECT_EQ(listTitles(viewer), QStringList({u8("路線地図ウィンドウ"), u8("駅一覧"), u8("検索")}));
     QTest::keyClicks(viewer.searchField(), QStringLiteral(" order"));
     EXPECT_EQ(listTitles(viewer), QStringList({u8("駅一覧")}));
     EXPECT_EQ(viewer.currentTopic(), 0); // narrowing alone chooses nothing
