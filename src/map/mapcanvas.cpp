@@ -136,6 +136,7 @@ void MapCanvas::rebuildBase(const BaseKey &key)
     }
     m_baseKey = key;
     m_baseValid = true;
+    m_holdsBase = false;
     m_trainPath.valid = false;
 }
 
@@ -151,11 +152,24 @@ void MapCanvas::DrawMap()
     if (!baseDescribes(key))
         rebuildBase(key);
 
-    // The picture without selection: the view's window onto the magnified map.
-    if (m_image.size() != QSize(key.width, key.height))
+    // The picture without selection: the view's window onto the magnified map. The previous
+    // picture is that of the previous view once what was drawn over it is taken back, so only
+    // what a move uncovers needs copying from the tiles.
+    if (m_image.size() != QSize(key.width, key.height)) {
         m_image = QImage(key.width, key.height, QImage::Format_RGB32);
+        m_holdsBase = false;
+    }
     const int s = m_tiles.scene().scale;
-    m_tiles.paint(m_image, QPoint(frame.left * s, frame.top * s));
+    const QPoint origin(frame.left * s, frame.top * s);
+    if (m_holdsBase && m_overlay.undo(m_image))
+        m_tiles.move(m_image, m_baseOrigin, origin);
+    else
+        m_tiles.paint(m_image, origin);
+    m_holdsBase = true;
+    m_baseOrigin = origin;
+    // A selection seldom sets more than a few pixels in a hundred; one that sets more than a
+    // quarter of the picture is composed again rather than taken back.
+    m_overlay.start(std::size_t(key.width) * std::size_t(key.height) / 4);
 
     // Drawing the routes in view in black clears the on-course flag of every station they name.
     const int routeCount = std::clamp<int>(m_state.nRouteCount, 0, kRouteCapacity);
@@ -214,7 +228,7 @@ void MapCanvas::DrawMapPoint(qint16 nPoint, ColorValue lFillColor)
     // Clipped by the picture's edges: a circle whose centre lies just outside shows its part.
     raster::drawCircle(m_image, MapToScreen(m_state, station.nStationX, station.nStationY),
                        StationRadius(station.nStationRank, m_state.nMapScale),
-                       PixelColor(lFillColor), kOutlineColor);
+                       PixelColor(lFillColor), kOutlineColor, &m_overlay);
 }
 
 void MapCanvas::DrawMapCourse(QStringView strName, QStringView strcourse, ColorValue lColor,
@@ -253,7 +267,7 @@ void MapCanvas::drawSegment(QPoint from, QPoint to, QRgb color, bool doubleWidth
     const QPoint a = MapToScreen(m_state, qint16(from.x()), qint16(from.y()));
     const QPoint b = MapToScreen(m_state, qint16(to.x()), qint16(to.y()));
     // The whole line as far as it crosses the picture, wherever its ends lie.
-    raster::drawCourseLine(m_image, a, b, color, doubleWidth);
+    raster::drawCourseLine(m_image, a, b, color, doubleWidth, &m_overlay);
 }
 
 void MapCanvas::drawCourse(const StationNameIndex &stations, QStringView strName,

@@ -3,6 +3,7 @@
 #include "listhighlight.h"
 #include "maptiles.h"
 #include "publicmodule.h"
+#include "raster.h"
 
 #include <QImage>
 #include <QString>
@@ -112,6 +113,11 @@ private:
     std::vector<BaseRoute> m_baseRoutes;
     // For each route row, the stations whose on-course flag drawing it in black clears.
     std::vector<std::vector<qint16>> m_routeStations;
+    // Whether the picture holds the base at m_baseOrigin (magnified pixels) under what
+    // m_overlay recorded: everything drawn over it since, the lists' drawings included.
+    bool m_holdsBase = false;
+    QPoint m_baseOrigin;
+    raster::PixelLog m_overlay;
 
     // The station pairs of the selected train's stretches, valid while the tables, the train's
     // row and its course and kind stay the same.

@@ -4,6 +4,7 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,31 @@ int floorDiv(int value, int divisor)
 {
     const int quotient = value / divisor;
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+// Moves the picture's pixels so that (x, y) takes what (x + shift) held, for every pixel whose
+// source lies in the picture; the others keep what they had. |shift| is less than the size.
+void shiftPixels(QImage &image, QPoint shift)
+{
+    const int columns = image.width() - std::abs(shift.x());
+    const int toX = std::max(0, -shift.x());
+    const int fromX = std::max(0, shift.x());
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto moveRow = [&](int y) {
+        std::memmove(reinterpret_cast<QRgb *>(bits + y * stride) + toX,
+                     reinterpret_cast<const QRgb *>(bits + (y + shift.y()) * stride) + fromX,
+                     sizeof(QRgb) * std::size_t(columns));
+    };
+    // Each row is read before it is written over: downwards when rows come from below.
+    const int height = image.height();
+    if (shift.y() >= 0) {
+        for (int y = 0; y + shift.y() < height; ++y)
+            moveRow(y);
+    } else {
+        for (int y = height - 1; y + shift.y() >= 0; --y)
+            moveRow(y);
+    }
 }
 
 std::uint64_t tileKey(int column, int row)
@@ -113,6 +139,39 @@ const QImage &MapTiles::tile(int column, int row)
 
 void MapTiles::paint(QImage &image, QPoint origin)
 {
+    paintAreas(image, origin, {image.rect()});
+}
+
+void MapTiles::move(QImage &image, QPoint from, QPoint to)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const QPoint shift = to - from;
+    if (std::abs(shift.x()) >= width || std::abs(shift.y()) >= height) {
+        paint(image, to);
+        return;
+    }
+    shiftPixels(image, shift);
+    // Pixel (x, y) now shows what (x + shift) showed; outside these bounds the move uncovered
+    // new ground: whole rows above or below, and columns beside the rows kept.
+    const int keptTop = std::max(0, -shift.y());
+    const int keptBottom = std::min(height, height - shift.y());
+    const int keptLeft = std::max(0, -shift.x());
+    const int keptRight = std::min(width, width - shift.x());
+    std::vector<QRect> uncovered;
+    if (keptTop > 0)
+        uncovered.emplace_back(0, 0, width, keptTop);
+    if (keptBottom < height)
+        uncovered.emplace_back(0, keptBottom, width, height - keptBottom);
+    if (keptLeft > 0)
+        uncovered.emplace_back(0, keptTop, keptLeft, keptBottom - keptTop);
+    if (keptRight < width)
+        uncovered.emplace_back(keptRight, keptTop, width - keptRight, keptBottom - keptTop);
+    paintAreas(image, to, uncovered);
+}
+
+void MapTiles::paintAreas(QImage &image, QPoint origin, const std::vector<QRect> &areas)
+{
     const int width = image.width();
     const int height = image.height();
     if (width <= 0 || height <= 0)
@@ -122,6 +181,27 @@ void MapTiles::paint(QImage &image, QPoint origin)
     const int lastColumn = floorDiv(origin.x() + width - 1, kTileSide);
     const int firstRow = floorDiv(origin.y(), kTileSide);
     const int lastRow = floorDiv(origin.y() + height - 1, kTileSide);
+    // Every tile under the picture is in use, copied now or not, so that trimming keeps it.
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            if (const auto held = m_tiles.find(tileKey(column, row)); held != m_tiles.end())
+                held->second.lastUse = m_frame;
+        }
+    }
+    for (const QRect &area : areas)
+        copyArea(image, origin, area.intersected(image.rect()));
+    // Twice a frame's tiles: a drag back and forth finds its tiles again.
+    trim(std::size_t(2 * (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) + 16));
+}
+
+void MapTiles::copyArea(QImage &image, QPoint origin, const QRect &area)
+{
+    if (area.isEmpty())
+        return;
+    const int firstColumn = floorDiv(origin.x() + area.left(), kTileSide);
+    const int lastColumn = floorDiv(origin.x() + area.right(), kTileSide);
+    const int firstRow = floorDiv(origin.y() + area.top(), kTileSide);
+    const int lastRow = floorDiv(origin.y() + area.bottom(), kTileSide);
     const int columns = lastColumn - firstColumn + 1;
 
     uchar *const bits = image.bits();
@@ -131,15 +211,15 @@ void MapTiles::paint(QImage &image, QPoint origin)
         for (int c = 0; c < columns; ++c)
             rowTiles[std::size_t(c)] = &tile(firstColumn + c, row);
         // Row by row of the image, so that the copies write the frame in order.
-        const int yFrom = std::max(row * kTileSide - origin.y(), 0);
-        const int yTo = std::min((row + 1) * kTileSide - origin.y(), height);
+        const int yFrom = std::max(row * kTileSide - origin.y(), area.top());
+        const int yTo = std::min((row + 1) * kTileSide - origin.y(), area.bottom() + 1);
         for (int y = yFrom; y < yTo; ++y) {
             auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
             const int tileY = origin.y() + y - row * kTileSide;
             for (int c = 0; c < columns; ++c) {
                 const int column = firstColumn + c;
-                const int xFrom = std::max(column * kTileSide - origin.x(), 0);
-                const int xTo = std::min((column + 1) * kTileSide - origin.x(), width);
+                const int xFrom = std::max(column * kTileSide - origin.x(), area.left());
+                const int xTo = std::min((column + 1) * kTileSide - origin.x(), area.right() + 1);
                 const auto *source =
                     reinterpret_cast<const QRgb *>(rowTiles[std::size_t(c)]->constScanLine(tileY));
                 std::memcpy(line + xFrom, source + (origin.x() + xFrom - column * kTileSide),
@@ -147,8 +227,6 @@ void MapTiles::paint(QImage &image, QPoint origin)
             }
         }
     }
-    // Twice a frame's tiles: a drag back and forth finds its tiles again.
-    trim(std::size_t(2 * columns * (lastRow - firstRow + 1) + 16));
 }
 
 void MapTiles::trim(std::size_t keep)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <cstdint>
 #include <unordered_map>
@@ -10,8 +11,8 @@
 // What the map shows before any selection, at one magnification: the magnified picture, every
 // route in black and every station point. The scene is one picture of all of Japan; a view is a
 // window onto it, so it is kept as square tiles of magnified map pixels, composed the first time
-// a view shows them and copied into every later view that does. A drag then costs a copy of the
-// frame plus the tiles it uncovers.
+// a view shows them and copied into every later view that does. A drag moves the previous
+// picture within itself and copies from the tiles only what the move uncovers.
 class MapTiles
 {
 public:
@@ -53,6 +54,10 @@ public:
     // while are dropped, so that a few frames' worth stays.
     void paint(QImage &image, QPoint origin);
 
+    // The same for an image that already holds the scene at from: what both origins show is
+    // moved within the image, and only what the move uncovers is copied from the tiles.
+    void move(QImage &image, QPoint from, QPoint to);
+
     // Draws the scene's pixels of the rectangle of size `image` at origin into image, from
     // scratch: what a tile holds, for any rectangle.
     void compose(QImage &image, QPoint origin) const;
@@ -66,6 +71,10 @@ private:
         std::uint64_t lastUse = 0;
     };
     const QImage &tile(int column, int row);
+    // Copies the areas of the image (origin at its top-left) from the tiles, and keeps the tiles
+    // under the whole image.
+    void paintAreas(QImage &image, QPoint origin, const std::vector<QRect> &areas);
+    void copyArea(QImage &image, QPoint origin, const QRect &area);
     void trim(std::size_t keep);
 
     Scene m_scene;

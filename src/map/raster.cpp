@@ -125,7 +125,26 @@ const CircleStamp &stampFor(int radius)
 
 } // namespace
 
-void drawLine(QImage &image, QPoint a, QPoint b, QRgb color)
+void PixelLog::start(std::size_t limit)
+{
+    m_entries.clear();
+    m_limit = limit;
+    m_overflowed = false;
+}
+
+bool PixelLog::undo(QImage &image)
+{
+    const bool complete = !m_overflowed;
+    if (complete && !m_entries.empty()) {
+        auto *const pixels = reinterpret_cast<QRgb *>(image.bits());
+        for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry)
+            pixels[entry->index] = entry->old;
+    }
+    start(0);
+    return complete;
+}
+
+void drawLine(QImage &image, QPoint a, QPoint b, QRgb color, PixelLog *log)
 {
     const int width = image.width();
     const int height = image.height();
@@ -135,8 +154,12 @@ void drawLine(QImage &image, QPoint a, QPoint b, QRgb color)
     uchar *const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     auto plot = [&](std::int64_t x, std::int64_t y) {
-        if (x >= 0 && x < width && y >= 0 && y < height)
-            reinterpret_cast<QRgb *>(bits + y * stride)[x] = color;
+        if (x < 0 || x >= width || y < 0 || y >= height)
+            return;
+        QRgb &pixel = reinterpret_cast<QRgb *>(bits + y * stride)[x];
+        if (log)
+            log->record(std::uint32_t(y * (stride / 4) + x), pixel);
+        pixel = color;
     };
     const std::int64_t dx = std::int64_t(b.x()) - a.x();
     const std::int64_t dy = std::int64_t(b.y()) - a.y();
@@ -163,20 +186,21 @@ void drawLine(QImage &image, QPoint a, QPoint b, QRgb color)
     }
 }
 
-void drawCourseLine(QImage &image, QPoint a, QPoint b, QRgb color, bool doubleWidth)
+void drawCourseLine(QImage &image, QPoint a, QPoint b, QRgb color, bool doubleWidth, PixelLog *log)
 {
     const int extra = doubleWidth ? 1 : 0;
     if (std::max(a.x(), b.x()) + extra < 0 || std::min(a.x(), b.x()) >= image.width() ||
         std::max(a.y(), b.y()) + extra < 0 || std::min(a.y(), b.y()) >= image.height())
         return;
-    drawLine(image, a, b, color);
+    drawLine(image, a, b, color, log);
     if (doubleWidth) {
         for (const QPoint shift : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
-            drawLine(image, a + shift, b + shift, color);
+            drawLine(image, a + shift, b + shift, color, log);
     }
 }
 
-void drawCircle(QImage &image, QPoint centre, int radius, QRgb fillColor, QRgb outlineColor)
+void drawCircle(QImage &image, QPoint centre, int radius, QRgb fillColor, QRgb outlineColor,
+                PixelLog *log)
 {
     if (radius < 0)
         return;
@@ -194,8 +218,14 @@ void drawCircle(QImage &image, QPoint centre, int radius, QRgb fillColor, QRgb o
         for (const CellRun &run : stamp.rows[std::size_t(y - centre.y() + radius)]) {
             const int from = std::max(centre.x() + run.from, left);
             const int to = std::min(centre.x() + run.to, right);
-            if (from <= to)
-                std::fill(line + from, line + to + 1, run.cell == Fill ? fillColor : outlineColor);
+            if (from > to)
+                continue;
+            if (log) {
+                const auto index = std::uint32_t(y * (stride / 4));
+                for (int x = from; x <= to; ++x)
+                    log->record(index + std::uint32_t(x), line[x]);
+            }
+            std::fill(line + from, line + to + 1, run.cell == Fill ? fillColor : outlineColor);
         }
     }
 }

@@ -775,7 +775,8 @@ TEST_F(BundledMapTest, SmallViewShowsTheSameRegionOfALargerView)
 
 // A canvas that keeps what it drew shows, frame after frame of a drag, what a new canvas draws
 // from scratch, and leaves the same on-course flags: at every magnification, with each pick,
-// after the data are read again and after a colour changes.
+// with the lists drawing over it between frames, after the data are read again and after a
+// colour changes.
 TEST_F(BundledMapTest, RandomDragsMatchAFreshCanvas)
 {
     std::uint32_t seed = 2024;
@@ -792,8 +793,23 @@ TEST_F(BundledMapTest, RandomDragsMatchAFreshCanvas)
                 view.nViewCenterX = qint16((state.nViewLeft + state.nViewRight) / 2);
                 view.nViewCenterY = qint16((state.nViewTop + state.nViewBottom) / 2);
             }
-            view.nDragOffsetX = float(next(1201) - 600) + 0.5f * float(next(2));
-            view.nDragOffsetY = float(next(801) - 400);
+            if (next(2) == 0) {
+                // A step of the hand: most of the picture stays in view.
+                view.nDragOffsetX += float(next(81) - 40);
+                view.nDragOffsetY += float(next(41) - 20);
+            } else {
+                view.nDragOffsetX = float(next(1201) - 600) + 0.5f * float(next(2));
+                view.nDragOffsetY = float(next(801) - 400);
+            }
+            // The lists recolour points and courses between two drawings.
+            for (int drawing = next(4); drawing > 0; --drawing) {
+                const auto row = std::size_t(1 + next(state.nRouteCount));
+                const RouteRecord &route = state.RouteTable[row];
+                if (next(2) == 0)
+                    kept.DrawMapPoint(qint16(1 + next(state.nStationCount)), 0x00FF00);
+                else
+                    kept.DrawMapCourse(route.strRouteName, route.strRouteCourse, 0xFF0000, false);
+            }
             const std::vector<bool> before = onCourseFlags(state);
             kept.DrawMap();
             const QImage drawn = kept.image().copy();
@@ -843,6 +859,15 @@ TEST_F(BundledMapTest, RandomDragsMatchAFreshCanvas)
         state.nMapScale = 4;
         drag(4);
     }
+
+    // A small picture that the lists' drawings cover more than the canvas keeps track of.
+    SCOPED_TRACE("small picture");
+    view.setDrawingSize(48, 30);
+    makePick(state, Pick::Train);
+    state.nMapScale = 8;
+    view.nViewCenterX = 1739;
+    view.nViewCenterY = 2023;
+    drag(12);
 }
 
 // The tiles a view is copied from hold exactly what drawing the scene into the view from
