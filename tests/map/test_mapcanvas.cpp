@@ -859,15 +859,30 @@ TEST_F(BundledMapTest, RandomDragsMatchAFreshCanvas)
         state.nMapScale = 4;
         drag(4);
     }
+}
 
-    // A small picture that the lists' drawings cover more than the canvas keeps track of.
-    SCOPED_TRACE("small picture");
-    view.setDrawingSize(48, 30);
-    makePick(state, Pick::Train);
+// Drawings that cover much of the picture are not taken back pixel by pixel: the next view is
+// composed again, and shows what a new canvas draws. In a small picture at magnification 8, the
+// circle of 東京 that the lists draw covers most of it.
+TEST_F(BundledMapTest, DrawingsOverMostOfThePictureStillLeaveTheNextViewExact)
+{
     state.nMapScale = 8;
-    view.nViewCenterX = 1739;
-    view.nViewCenterY = 2023;
-    drag(12);
+    const StationRecord &tokyo = state.StationTable[FindFirstStationNo(state, u"東京")];
+    view.setDrawingSize(48, 30);
+    view.nViewCenterX = tokyo.nStationX;
+    view.nViewCenterY = tokyo.nStationY;
+    MapCanvas kept(state, view);
+    kept.DrawMap();
+    for (const QPoint step : {QPoint(8, 0), QPoint(0, 16), QPoint(-24, -8), QPoint(5, 3)}) {
+        for (qint16 i = 1; i <= state.nStationCount; ++i)
+            kept.DrawMapPoint(i, 0x123456);
+        view.nDragOffsetX += float(step.x());
+        view.nDragOffsetY += float(step.y());
+        kept.DrawMap();
+        MapCanvas fresh(state, view);
+        fresh.DrawMap();
+        ASSERT_TRUE(kept.image() == fresh.image()) << step.x() << "," << step.y();
+    }
 }
 
 // The tiles a view is copied from hold exactly what drawing the scene into the view from
