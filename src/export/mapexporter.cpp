@@ -32,11 +32,6 @@ ColorValue sentinelColour(int slot)
     return (quint32(kSentinelBlueBase + slot) << 16) | (kSentinelGreen << 8) | kSentinelRed;
 }
 
-bool isMagnification(int value)
-{
-    return value == 1 || value == 2 || value == 4 || value == 8;
-}
-
 // Makes a view's width and height even within the map, so that a view centred on its middle
 // has its edges on whole map pixels.
 QRect evenView(QRect view, const QRect &japan)
@@ -65,7 +60,7 @@ MapExporter::MapExporter(const PublicModule &state, const MapView &view,
     // A drag in progress is not part of the picture the window settles on.
     m_view.nDragOffsetX = 0;
     m_view.nDragOffsetY = 0;
-    if (!isMagnification(request.magnification)) {
+    if (!IsMagnification(request.magnification)) {
         m_refusal = QStringLiteral("倍率は 1, 2, 4, 8 のいずれかです。");
         return;
     }

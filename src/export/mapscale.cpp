@@ -1,5 +1,6 @@
 #include "mapscale.h"
 
+#include "mapview.h"
 #include "programfont.h"
 
 #include <QFontMetricsF>
@@ -30,7 +31,7 @@ double secondsToRadians(double seconds)
 
 int validMagnification(int magnification)
 {
-    return (magnification == 2 || magnification == 4 || magnification == 8) ? magnification : 1;
+    return IsMagnification(magnification) ? magnification : 1;
 }
 
 // Drawing sizes of the box, in units.

@@ -27,8 +27,7 @@ PictureRequest LoadPictureRequest(const ProfileFile &file)
         request.extent = PictureExtent::View;
     }
     const qint64 magnification = snapshot.readInt(kSection, kMagnification, 1);
-    request.magnification =
-        (magnification == 2 || magnification == 4 || magnification == 8) ? int(magnification) : 1;
+    request.magnification = IsMagnification(magnification) ? int(magnification) : 1;
     request.legend = snapshot.readInt(kSection, kLegend, 1) != 0;
     request.scaleBar = snapshot.readInt(kSection, kScaleBar, 1) != 0;
     return request;

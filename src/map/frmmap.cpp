@@ -60,10 +60,10 @@ void frmMap::loadSettings()
         m_view.nViewCenterY = m_state.StationTable[tokyo].nStationY;
     }
 
-    // A magnification other than 1, 2, 4 or 8 can only come from a hand-edited file; it would
-    // divide by zero or break the view arithmetic, so it is taken as 1.
+    // A magnification other than 1, 2, 4 or 8 can only come from a hand-edited file; it is taken
+    // as 1.
     const qint64 scale = laterRun ? settings.readInt(kSection, QStringLiteral("nMapScale"), 1) : 1;
-    m_state.nMapScale = (scale == 1 || scale == 2 || scale == 4 || scale == 8) ? qint16(scale) : 1;
+    m_state.nMapScale = IsMagnification(scale) ? qint16(scale) : 1;
     emit frameCaptionChanged(ScaleCaption(m_state));
 
     bDragging = false;

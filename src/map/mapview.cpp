@@ -127,7 +127,7 @@ qint16 StepScale(qint16 scale, int steps)
         next *= 2;
     for (; steps < 0; ++steps)
         next /= 2;
-    return (next == 1 || next == 2 || next == 4 || next == 8) ? qint16(next) : qint16(0);
+    return IsMagnification(next) ? qint16(next) : qint16(0);
 }
 
 MapPoint CenterKeepingPoint(const MapView &view, qint16 oldScale, qint16 newScale, double X,

@@ -81,6 +81,13 @@ int StationRadius(qint16 rank, qint16 scale);
 // The station under a cursor: the highest index whose circle strictly holds the cursor, or 0.
 qint16 HitTestStation(const PublicModule &state, const MapView &view, double X, double Y);
 
+// Whether a number is one of the map's magnifications: 1, 2, 4 and 8. Any other would divide by
+// zero or break the view arithmetic.
+constexpr bool IsMagnification(qint64 value)
+{
+    return value == 1 || value == 2 || value == 4 || value == 8;
+}
+
 // The magnification one step up (steps > 0) or down (steps < 0) from scale in the sequence 1, 2,
 // 4, 8; 0 when that step would leave the sequence (enlarging at 8, reducing at 1).
 qint16 StepScale(qint16 scale, int steps);

@@ -22,7 +22,7 @@ qint16 parseScale(const QString &text)
 {
     bool ok = false;
     const int scale = text.toInt(&ok);
-    return ok && (scale == 1 || scale == 2 || scale == 4 || scale == 8) ? qint16(scale) : 0;
+    return ok && IsMagnification(scale) ? qint16(scale) : 0;
 }
 
 // A row given by its index (1..count) or by its exact name: the first row of that name.
