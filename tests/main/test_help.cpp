@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <utility>
 #include <vector>
@@ -110,7 +111,10 @@ TEST(HelpFileLoad, BundledFileHoldsEveryTopicTheProgramAsksForAndItsLinksResolve
         EXPECT_FALSE(topic.title.isEmpty()) << topic.contextId;
         EXPECT_GT(topic.body.size(), 200) << "topic " << topic.contextId << " is a stub";
     }
-    for (int id : kHelpTopics)
+    // The topics the program opens are those of the menus, the windows and the dialogs.
+    const std::array<int, 13> expected = {1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+    EXPECT_EQ(kHelpTopics, expected);
+    for (int id : expected)
         EXPECT_EQ(found.count(id), 1u) << "topic " << id;
 
     static const QRegularExpression link(QStringLiteral("\\]\\(topic:([0-9]+)\\)"));
