@@ -38,12 +38,11 @@ std::pair<int, int> placeSpan(int from, int to, int margin, int limit)
 
 } // namespace
 
-std::optional<QRect> ViewExtent(const PublicModule &state, const MapView &view)
+std::optional<QRect> ViewExtent(PublicModule &state, const MapView &view)
 {
     if (CanvasSize(view).isEmpty())
-        return std::nullopt;      // a window with no drawing area shows nothing
-    PublicModule scratch = state; // the frame computation writes the view rectangle
-    const ViewFrame frame = ComputeViewFrame(scratch, view);
+        return std::nullopt; // a window with no drawing area shows nothing
+    const ViewFrame frame = ComputeViewFrame(state, view);
     // A drawing area smaller than one map pixel at its magnification rounds to no width or no
     // height, yet the window shows a picture there: it covers the one map pixel it lies in.
     const QRect japan = JapanExtent(view);

@@ -16,8 +16,9 @@ enum class PictureExtent {
 
 // The map rectangles (map pixels) of the three extents. Each lies within the map picture.
 
-// The rectangle the view would draw now; nothing when the drawing area is empty.
-std::optional<QRect> ViewExtent(const PublicModule &state, const MapView &view);
+// The rectangle the view would draw now; nothing when the drawing area is empty. Like a drawing
+// of the view, it stores the view's edges in state (nViewLeft and the others).
+std::optional<QRect> ViewExtent(PublicModule &state, const MapView &view);
 
 QRect JapanExtent(const MapView &view);
 
